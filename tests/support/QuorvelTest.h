@@ -1,0 +1,44 @@
+#pragma once
+// Base fixture of every suite: each test gets fresh temporary HOME, TMPDIR and XDG folders, empty shared state
+// and scripted dialogs, so no test reads or writes the real user's files or shows a real dialog.
+
+#include "tests/support/ScriptedDialogs.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+namespace TestSupport {
+
+class QuorvelTest : public ::testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Fixes the shared folders (DataFolder, ...) inside this test's home and creates the data folder.
+  void InitSharedState();
+
+  // The temporary home of this test, without a trailing separator.
+  QString Home() const;
+  // A path inside the temporary folder of this test (not in HOME); its parent folders are created.
+  QString TempPath(const QString& relative) const;
+  // Writes bytes to a file, creating its folders; returns the full path.
+  QString WriteFile(const QString& path, const QByteArray& bytes) const;
+  static QByteArray ReadFile(const QString& path);
+
+  TScriptedDialogs dialogs;
+
+private:
+  std::unique_ptr<QTemporaryDir> FRoot;
+  QList<QPair<QByteArray, QByteArray>> FSavedEnv;
+};
+
+} // namespace TestSupport
+
+// Lets GoogleTest print Qt strings in failure messages.
+void PrintTo(const QString& text, std::ostream* os);
+void PrintTo(const QStringList& list, std::ostream* os);

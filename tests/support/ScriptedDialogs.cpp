@@ -1,0 +1,69 @@
+#include "tests/support/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace TestSupport {
+
+void TScriptedDialogs::Information(const QString& text, const QString& caption) {
+  Shown.append({QStringLiteral("Information"), caption, text});
+}
+
+void TScriptedDialogs::Warning(const QString& text, const QString& caption) {
+  Shown.append({QStringLiteral("Warning"), caption, text});
+}
+
+void TScriptedDialogs::Error(const QString& text, const QString& caption) {
+  Shown.append({QStringLiteral("Error"), caption, text});
+}
+
+bool TScriptedDialogs::Question(const QString& text, const QString& caption, bool warning) {
+  Shown.append({QStringLiteral("Question"), caption, text});
+  if (Answers.isEmpty()) {
+    ADD_FAILURE() << "unexpected question: " << text.toStdString();
+    return false;
+  }
+  return Answers.dequeue();
+}
+
+QString TScriptedDialogs::NextName(const QString& kind, const QString& caption) {
+  Shown.append({kind, caption, QString()});
+  if (FileNames.isEmpty()) {
+    ADD_FAILURE() << "unexpected " << kind.toStdString() << " dialog: " << caption.toStdString();
+    return QString();
+  }
+  return FileNames.dequeue();
+}
+
+QString TScriptedDialogs::OpenFile(const QString& caption, const QString&, const QString&) {
+  return NextName(QStringLiteral("OpenFile"), caption);
+}
+
+QStringList TScriptedDialogs::OpenFiles(const QString& caption, const QString&, const QString&) {
+  const QString names = NextName(QStringLiteral("OpenFiles"), caption);
+  return names.isEmpty() ? QStringList() : names.split(QLatin1Char('\n'));
+}
+
+QString TScriptedDialogs::SaveFile(const QString& caption, const QString&, const QString&) {
+  return NextName(QStringLiteral("SaveFile"), caption);
+}
+
+QString TScriptedDialogs::BrowseFolder(const QString& caption, const QString&) {
+  return NextName(QStringLiteral("BrowseFolder"), caption);
+}
+
+QStringList TScriptedDialogs::Texts() const {
+  QStringList texts;
+  for (const auto& shown : Shown)
+    texts << shown.Text;
+  return texts;
+}
+
+QStringList TScriptedDialogs::Texts(const QString& kind) const {
+  QStringList texts;
+  for (const auto& shown : Shown)
+    if (shown.Kind == kind)
+      texts << shown.Text;
+  return texts;
+}
+
+} // namespace TestSupport

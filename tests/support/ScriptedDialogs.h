@@ -1,0 +1,42 @@
+#pragma once
+// Dialogs for tests: records every text shown and answers from queues filled by the test.
+
+#include "util/Dialogs.h"
+
+#include <QList>
+#include <QQueue>
+
+namespace TestSupport {
+
+struct TShownDialog {
+  QString Kind; // "Information", "Warning", "Error", "Question", "OpenFile", "OpenFiles", "SaveFile", "BrowseFolder"
+  QString Caption;
+  QString Text;
+};
+
+class TScriptedDialogs final : public Util::IDialogs {
+public:
+  // Queues: answers to questions (true = Yes) and names for file and folder pickers (empty = cancelled).
+  QQueue<bool> Answers;
+  QQueue<QString> FileNames;
+  QList<TShownDialog> Shown;
+
+  void Information(const QString& text, const QString& caption = QString()) override;
+  void Warning(const QString& text, const QString& caption = QString()) override;
+  void Error(const QString& text, const QString& caption = QString()) override;
+  bool Question(const QString& text, const QString& caption = QString(), bool warning = false) override;
+  QString OpenFile(const QString& caption, const QString& folder, const QString& filter) override;
+  QStringList OpenFiles(const QString& caption, const QString& folder, const QString& filter) override;
+  QString SaveFile(const QString& caption, const QString& folder, const QString& filter) override;
+  QString BrowseFolder(const QString& caption, const QString& folder) override;
+
+  // Texts of every dialog shown, in order.
+  QStringList Texts() const;
+  // Texts of the dialogs of one kind.
+  QStringList Texts(const QString& kind) const;
+
+private:
+  QString NextName(const QString& kind, const QString& caption);
+};
+
+} // namespace TestSupport

@@ -1,0 +1,65 @@
+#include "util/Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace Util {
+
+namespace {
+
+TQtDialogs& QtDialogs() {
+  static TQtDialogs dialogs;
+  return dialogs;
+}
+
+IDialogs* gDialogs = nullptr;
+
+QWidget* Owner() { return QApplication::activeWindow(); }
+
+QString CaptionOr(const QString& caption) {
+  return caption.isEmpty() ? QApplication::applicationDisplayName() : caption;
+}
+
+} // namespace
+
+IDialogs& Dialogs() { return gDialogs ? *gDialogs : QtDialogs(); }
+
+void SetDialogs(IDialogs* dialogs) { gDialogs = dialogs; }
+
+void TQtDialogs::Information(const QString& text, const QString& caption) {
+  QMessageBox::information(Owner(), CaptionOr(caption), text);
+}
+
+void TQtDialogs::Warning(const QString& text, const QString& caption) {
+  QMessageBox::warning(Owner(), CaptionOr(caption), text);
+}
+
+void TQtDialogs::Error(const QString& text, const QString& caption) {
+  QMessageBox::critical(Owner(), CaptionOr(caption), text);
+}
+
+bool TQtDialogs::Question(const QString& text, const QString& caption, bool warning) {
+  const auto buttons = QMessageBox::Yes | QMessageBox::No;
+  const auto answer = warning ? QMessageBox::warning(Owner(), CaptionOr(caption), text, buttons, QMessageBox::No)
+                              : QMessageBox::question(Owner(), CaptionOr(caption), text, buttons, QMessageBox::No);
+  return answer == QMessageBox::Yes;
+}
+
+QString TQtDialogs::OpenFile(const QString& caption, const QString& folder, const QString& filter) {
+  return QFileDialog::getOpenFileName(Owner(), caption, folder, filter);
+}
+
+QStringList TQtDialogs::OpenFiles(const QString& caption, const QString& folder, const QString& filter) {
+  return QFileDialog::getOpenFileNames(Owner(), caption, folder, filter);
+}
+
+QString TQtDialogs::SaveFile(const QString& caption, const QString& folder, const QString& filter) {
+  return QFileDialog::getSaveFileName(Owner(), caption, folder, filter);
+}
+
+QString TQtDialogs::BrowseFolder(const QString& caption, const QString& folder) {
+  return QFileDialog::getExistingDirectory(Owner(), caption, folder);
+}
+
+} // namespace Util

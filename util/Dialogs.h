@@ -1,0 +1,46 @@
+#pragma once
+// One seam for every message box, Yes/No question, file dialog and folder browser the program shows. The program
+// uses the Qt implementation; tests install a scripted one that records every text and answers from a queue.
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace Util {
+
+class IDialogs {
+public:
+  virtual ~IDialogs() = default;
+
+  virtual void Information(const QString& text, const QString& caption = QString()) = 0;
+  virtual void Warning(const QString& text, const QString& caption = QString()) = 0;
+  virtual void Error(const QString& text, const QString& caption = QString()) = 0;
+  // A Yes/No question; true means Yes. A warning question shows the warning icon.
+  virtual bool Question(const QString& text, const QString& caption = QString(), bool warning = false) = 0;
+  // File pickers give an empty text (or list) when the user cancels.
+  virtual QString OpenFile(const QString& caption, const QString& folder, const QString& filter) = 0;
+  virtual QStringList OpenFiles(const QString& caption, const QString& folder, const QString& filter) = 0;
+  virtual QString SaveFile(const QString& caption, const QString& folder, const QString& filter) = 0;
+  virtual QString BrowseFolder(const QString& caption, const QString& folder) = 0;
+};
+
+// The dialogs in use. Never null: the Qt implementation unless a test installed another.
+IDialogs& Dialogs();
+// Installs the given dialogs (not owned); nullptr goes back to the Qt implementation.
+void SetDialogs(IDialogs* dialogs);
+
+// Message boxes and file dialogs over Qt's standard dialogs, parented to the active window.
+class TQtDialogs final : public IDialogs {
+public:
+  void Information(const QString& text, const QString& caption = QString()) override;
+  void Warning(const QString& text, const QString& caption = QString()) override;
+  void Error(const QString& text, const QString& caption = QString()) override;
+  bool Question(const QString& text, const QString& caption = QString(), bool warning = false) override;
+  QString OpenFile(const QString& caption, const QString& folder, const QString& filter) override;
+  QStringList OpenFiles(const QString& caption, const QString& folder, const QString& filter) override;
+  QString SaveFile(const QString& caption, const QString& folder, const QString& filter) override;
+  QString BrowseFolder(const QString& caption, const QString& folder) override;
+};
+
+} // namespace Util
