@@ -39,3 +39,23 @@ function(quorvel_test name)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# quorvel_folder_library(<folder> [DEPENDS ...] [LIBS ...])
+# The library of a folder from every .h/.cpp/.ui file in it, so that several people can add units to one
+# folder without touching its CMakeLists.txt.
+function(quorvel_folder_library folder)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  quorvel_library(${folder} SOURCES ${sources} DEPENDS ${ARG_DEPENDS} LIBS ${ARG_LIBS})
+endfunction()
+
+# quorvel_folder_test(<folder> [LIBS ...] [TIMEOUT s])
+# One test program test_<folder> from every .cpp file in the current folder.
+function(quorvel_folder_test folder)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(sources)
+    quorvel_test(test_${folder} SOURCES ${sources} LIBS ${ARG_LIBS} TIMEOUT ${ARG_TIMEOUT})
+  endif()
+endfunction()
