@@ -1,0 +1,120 @@
+#include "storage/StorageText.h"
+
+#include "util/Exceptions.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace StorageText {
+
+namespace {
+
+// Code points of the bytes 0x80 to 0x9F in Windows-1252; the five bytes the code page leaves undefined map to
+// the C1 control of the same number, as Windows itself does. Every other byte is its Latin-1 code point.
+constexpr char16_t kWindows1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                           0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString DecodeWindows1252(const QByteArray& bytes) {
+  QString text(bytes.size(), Qt::Uninitialized);
+  QChar* out = text.data();
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    *out++ = (b >= 0x80 && b <= 0x9F) ? QChar(kWindows1252High[b - 0x80]) : QChar(b);
+  }
+  return text;
+}
+
+bool StartsWith(const QByteArray& bytes, std::initializer_list<unsigned char> mark) {
+  if (bytes.size() < static_cast<qsizetype>(mark.size()))
+    return false;
+  qsizetype i = 0;
+  for (const unsigned char b : mark)
+    if (static_cast<unsigned char>(bytes[i++]) != b)
+      return false;
+  return true;
+}
+
+QString DecodeWith(QStringConverter::Encoding encoding, const QByteArray& bytes, qsizetype markSize) {
+  QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+  return decoder.decode(QByteArrayView(bytes).sliced(markSize));
+}
+
+} // namespace
+
+QString Decode(const QByteArray& bytes) {
+  // UTF-32 marks first: the UTF-32 LE mark begins with the UTF-16 LE one.
+  if (StartsWith(bytes, {0xFF, 0xFE, 0x00, 0x00}))
+    return DecodeWith(QStringConverter::Utf32LE, bytes, 4);
+  if (StartsWith(bytes, {0x00, 0x00, 0xFE, 0xFF}))
+    return DecodeWith(QStringConverter::Utf32BE, bytes, 4);
+  if (StartsWith(bytes, {0xEF, 0xBB, 0xBF}))
+    return DecodeWith(QStringConverter::Utf8, bytes, 3);
+  if (StartsWith(bytes, {0xFF, 0xFE}))
+    return DecodeWith(QStringConverter::Utf16LE, bytes, 2);
+  if (StartsWith(bytes, {0xFE, 0xFF}))
+    return DecodeWith(QStringConverter::Utf16BE, bytes, 2);
+  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  QString text = utf8.decode(bytes);
+  if (!utf8.hasError())
+    return text;
+  return DecodeWindows1252(bytes);
+}
+
+QStringList SplitLines(const QString& text) {
+  QStringList lines;
+  const QChar* data = text.constData();
+  const qsizetype size = text.size();
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < size; ++i) {
+    const char16_t c = data[i].unicode();
+    if (c != u'\n' && c != u'\r')
+      continue;
+    lines.append(text.mid(start, i - start));
+    if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n')
+      ++i;
+    start = i + 1;
+  }
+  if (start < size)
+    lines.append(text.mid(start));
+  return lines;
+}
+
+QStringList ReadLines(const QString& fileName) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly))
+    throw Util::EInOutError(
+        QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(fileName, file.errorString()));
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    throw Util::EInOutError(
+        QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(fileName, file.errorString()));
+  return SplitLines(Decode(bytes));
+}
+
+QByteArray Encode(const QStringList& lines) {
+  qsizetype size = 0;
+  for (const QString& line : lines)
+    size += line.size() + 2;
+  QByteArray bytes;
+  bytes.reserve(size + size / 8);
+  for (const QString& line : lines) {
+    bytes.append(line.toUtf8());
+    bytes.append("\r\n", 2);
+  }
+  return bytes;
+}
+
+void WriteLines(const QString& fileName, const QStringList& lines) {
+  const QByteArray bytes = Encode(lines);
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    const QString reason = file.errorString();
+    file.cancelWriting();
+    throw Util::EInOutError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(fileName, reason));
+  }
+}
+
+} // namespace StorageText
