@@ -1,0 +1,71 @@
+#include "storage/uHeaders.h"
+
+#include <QStringBuilder>
+
+TIniHeader::TIniHeader(const QString& aNome) : FNome(aNome) {}
+
+TIniHeader::~TIniHeader() = default;
+
+bool TIniHeader::GetKey(const QString& aNome) { return GetKey(FKeys.IndexOfFirst(aNome)); }
+
+bool TIniHeader::GetKey(int aIndex) {
+  if (aIndex < 0 || aIndex >= FKeys.Count()) {
+    FKey = nullptr;
+    FIndex = -1;
+    return false;
+  }
+  FKey = FKeys[aIndex];
+  FIndex = aIndex;
+  return true;
+}
+
+TIniKey* TIniHeader::ReadKey(const QString& aNome) { return GetKey(aNome) ? FKey : nullptr; }
+
+void TIniHeader::WriteKey(const QString& aNome, const QVariant& aValue, TKeyType aTipo) {
+  const QVariant value = TIniKey::Normalize(aValue, aTipo);
+  if (!GetKey(aNome)) {
+    auto key = std::make_unique<TIniKey>(aTipo);
+    key->p_Nome(aNome);
+    FKey = FKeys.Add(std::move(key));
+    FIndex = FCount++;
+  }
+  FKey->p_Nome(aNome);
+  FKey->p_Value(value);
+  FKey->p_Type(aTipo);
+  FKey->p_Deleted(false);
+}
+
+void TIniHeader::WriteMult(const QString& aNome, const QStringList& aValue, TKeyType aTipo) {
+  if (!GetKey(aNome)) {
+    auto key = std::make_unique<TIniKey>(aTipo);
+    key->p_Nome(aNome);
+    key->p_ValueMult(aValue);
+    FKey = FKeys.Add(std::move(key));
+    FIndex = FCount++;
+    return;
+  }
+  FKey->p_Nome(aNome);
+  FKey->p_Type(aTipo);
+  FKey->p_Deleted(false);
+  if (aTipo == ktMult)
+    FKey->p_ValueMult(aValue);
+}
+
+void TIniHeader::DelKey(const QString& aNome, bool aValue) {
+  if (GetKey(aNome))
+    FKey->DelKey(aValue);
+}
+
+void TIniHeader::AppendBody(QStringList& aLines) const {
+  aLines.append(QStringLiteral("  <Header Nome=\"") % FNome % QStringLiteral("\">"));
+  for (const auto& key : FKeys)
+    if (!key->p_Deleted())
+      key->AppendBody(aLines);
+  aLines.append(QStringLiteral("  </Header>"));
+}
+
+void TIniHeader::GetBody() {
+  QStringList lines;
+  AppendBody(lines);
+  FBody = lines;
+}

@@ -1,0 +1,150 @@
+#pragma once
+// A key of a keyed document: a name, a type and either a scalar value or a list of text lines, with a deletion
+// mark that keeps it in memory but out of the written file. Also the owned, name-indexed arrays that sections and
+// headers keep their keys (and the manager its sections) in.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+// Value type of a key; the order is stored nowhere but kept as declared.
+enum TKeyType : unsigned char { ktInt, ktString, ktBool, ktFloat, ktMult, ktUnknow };
+
+class TIniKey;
+
+// Owned items in creation order with a case-insensitive name index, so lookups stay constant-time while the
+// written order is the order of creation. Items are never removed one by one: deletion is a mark on the item.
+template <class T> class TIniNamedList {
+public:
+  int Count() const { return static_cast<int>(FItems.size()); }
+  T* operator[](int index) const { return FItems[static_cast<size_t>(index)].get(); }
+  T* Add(std::unique_ptr<T> item);
+  // Index of the first / last item of that name, compared ignoring letter case; -1 when there is none.
+  int IndexOfFirst(const QString& name) const;
+  int IndexOfLast(const QString& name) const;
+  void Clear();
+  // Rebuilds the name index after an item changed its name.
+  void Reindex();
+
+  auto begin() const { return FItems.begin(); }
+  auto end() const { return FItems.end(); }
+
+  static QString Fold(const QString& name) { return name.toCaseFolded(); }
+
+private:
+  struct TRange {
+    int First;
+    int Last;
+  };
+  std::vector<std::unique_ptr<T>> FItems;
+  QHash<QString, TRange> FIndex;
+};
+
+using TIniKeys = TIniNamedList<TIniKey>;
+
+// Type word written in the "Tipo" attribute ("Integer", "String", "Boolean", "Float", "Mult", "Desconhecido").
+QString KeyTypeWord(TKeyType aType);
+// Type of a word read from a file: the five known words in any letter case, ktUnknow for any other.
+TKeyType KeyTypeOfWord(const QString& aWord);
+
+class TIniKey {
+public:
+  explicit TIniKey(TKeyType aType = ktUnknow);
+  ~TIniKey();
+  TIniKey(const TIniKey&) = delete;
+  TIniKey& operator=(const TIniKey&) = delete;
+
+  QString AsString() const;
+  bool AsBool() const;
+  int AsInt() const;
+  double AsFloat() const;
+  // The value for the scalar types; the text "Vazio" for ktMult and ktUnknow.
+  QVariant GetValue() const;
+  QStringList& GetValueMult() { return FValueMult; }
+  void DelKey(bool aDel) { FDeleted = aDel; }
+  // Fills p_Body with the key block as written in the file. Raises Util::EConvertError when the value does not
+  // fit the key's type (only possible when p_Value or p_Type were set by hand).
+  void GetBody();
+  // Appends the key block to aLines (what GetBody puts in p_Body).
+  void AppendBody(QStringList& aLines) const;
+
+  const QString& p_Nome() const { return FNome; }
+  void p_Nome(const QString& aNome);
+  const QVariant& p_Value() const { return FValue; }
+  void p_Value(const QVariant& aValue) { FValue = aValue; }
+  QStringList& p_ValueMult() { return FValueMult; }
+  const QStringList& p_ValueMult() const { return FValueMult; }
+  void p_ValueMult(const QStringList& aValue) { FValueMult = aValue; }
+  TKeyType p_Type() const { return FType; }
+  void p_Type(TKeyType aType) { FType = aType; }
+  bool p_Deleted() const { return FDeleted; }
+  void p_Deleted(bool aDeleted) { FDeleted = aDeleted; }
+  QStringList& p_Body() { return FBody; }
+  void p_Body(const QStringList& aBody) { FBody = aBody; }
+
+  // The value a key of type aType holds for aValue: an int for ktInt, a bool for ktBool, a double for ktFloat,
+  // a text for ktString, aValue itself for ktMult and ktUnknow. A value that does not convert raises
+  // Util::EConvertError. Writes convert first, so a failed write changes nothing.
+  static QVariant Normalize(const QVariant& aValue, TKeyType aType);
+  // The value of a trimmed value line read from a file, by the rules of the type; Util::EConvertError when the
+  // text does not convert.
+  static QVariant ParseValue(const QString& aText, TKeyType aType);
+  // A float in general format with up to 15 significant digits and the locale's decimal separator.
+  static QString FormatFloat(double aValue);
+
+private:
+  friend class TIniNamedList<TIniKey>;
+  QString ValueLine() const;
+
+  QString FNome;
+  QVariant FValue;
+  QStringList FValueMult;
+  QStringList FBody;
+  TKeyType FType;
+  bool FDeleted = false;
+  TIniKeys* FOwner = nullptr; // the array holding the key, told when its name changes
+};
+
+// ---- TIniNamedList ----
+
+template <class T> T* TIniNamedList<T>::Add(std::unique_ptr<T> item) {
+  const int index = Count();
+  auto it = FIndex.find(Fold(item->p_Nome()));
+  if (it == FIndex.end())
+    FIndex.insert(Fold(item->p_Nome()), TRange{index, index});
+  else
+    it->Last = index;
+  if constexpr (std::is_same_v<T, TIniKey>)
+    item->FOwner = this;
+  FItems.push_back(std::move(item));
+  return FItems.back().get();
+}
+
+template <class T> int TIniNamedList<T>::IndexOfFirst(const QString& name) const {
+  const auto it = FIndex.constFind(Fold(name));
+  return it == FIndex.constEnd() ? -1 : it->First;
+}
+
+template <class T> int TIniNamedList<T>::IndexOfLast(const QString& name) const {
+  const auto it = FIndex.constFind(Fold(name));
+  return it == FIndex.constEnd() ? -1 : it->Last;
+}
+
+template <class T> void TIniNamedList<T>::Clear() {
+  FIndex.clear();
+  FItems.clear();
+}
+
+template <class T> void TIniNamedList<T>::Reindex() {
+  FIndex.clear();
+  for (int i = 0; i < Count(); ++i) {
+    auto it = FIndex.find(Fold(FItems[static_cast<size_t>(i)]->p_Nome()));
+    if (it == FIndex.end())
+      FIndex.insert(Fold(FItems[static_cast<size_t>(i)]->p_Nome()), TRange{i, i});
+    else
+      it->Last = i;
+  }
+}

@@ -1,0 +1,144 @@
+#include "storage/uSections.h"
+
+#include <QStringBuilder>
+
+TIniSection::TIniSection(const QString& aNome) : FNome(aNome) {}
+
+TIniSection::~TIniSection() = default;
+
+bool TIniSection::GetHeader(const QString& aNome) {
+  const int index = FHeaders.IndexOfFirst(aNome);
+  if (index < 0)
+    return false;
+  FHeader = FHeaders[index];
+  FHeaderIndex = index;
+  return true;
+}
+
+void TIniSection::GetHeaderList() {
+  FHeaderList.clear();
+  for (const auto& header : FHeaders)
+    FHeaderList.append(header->p_Nome());
+  if (FHeaderCount > 0) {
+    FHeaderIndex = FHeaderCount - 1;
+    FHeader = FHeaders[FHeaderIndex];
+  }
+}
+
+TIniHeader* TIniSection::AddHeader(const QString& aNome) {
+  FHeader = FHeaders.Add(std::make_unique<TIniHeader>(aNome));
+  FHeaderIndex = FHeaderCount++;
+  return FHeader;
+}
+
+void TIniSection::InsertHeader(const QString& aNome) {
+  if (IsNoHeader(aNome) || FHeaders.IndexOfFirst(aNome) >= 0)
+    return;
+  AddHeader(aNome);
+}
+
+void TIniSection::DelHeader(const QString& aHeader, bool aValue) {
+  const int index = FHeaders.IndexOfFirst(aHeader);
+  if (index >= 0)
+    FHeaders[index]->p_deleted(aValue);
+}
+
+TIniKey* TIniSection::FindKey(const QString& aNome, const QString& aHeader, TIniHeader*& aHeaderOut) {
+  FKeyHeader = aHeader;
+  aHeaderOut = nullptr;
+  if (IsNoHeader(aHeader)) {
+    const int index = FKeys.IndexOfLast(aNome);
+    if (index < 0)
+      return nullptr;
+    FKey = FKeys[index];
+    FKeyIndex = index;
+    return FKey;
+  }
+  if (!GetHeader(aHeader))
+    return nullptr;
+  aHeaderOut = FHeader;
+  if (!FHeader->GetKey(aNome))
+    return nullptr;
+  FKey = FHeader->p_Key();
+  FKeyIndex = FHeader->p_KeyIndex();
+  return FKey;
+}
+
+void TIniSection::DelKey(const QString& aNome, bool aValue, const QString& aHeader) {
+  TIniHeader* header = nullptr;
+  if (TIniKey* key = FindKey(aNome, aHeader, header))
+    key->DelKey(aValue);
+}
+
+TIniKey* TIniSection::ReadKey(const QString& aNome, const QString& aHeader) {
+  TIniHeader* header = nullptr;
+  return FindKey(aNome, aHeader, header);
+}
+
+QStringList* TIniSection::ReadMult(const QString& aNome, const QString& aHeader) {
+  TIniKey* key = ReadKey(aNome, aHeader);
+  return key ? &key->p_ValueMult() : nullptr;
+}
+
+void TIniSection::WriteKey(const QString& aNome, const QVariant& aValue, TKeyType aTipo, const QString& aHeader) {
+  TIniHeader* header = nullptr;
+  TIniKey* key = FindKey(aNome, aHeader, header);
+  if (key && !header) {
+    key->p_Value(TIniKey::Normalize(aValue, key->p_Type()));
+    return;
+  }
+  if (IsNoHeader(aHeader)) {
+    auto added = std::make_unique<TIniKey>(aTipo);
+    added->p_Value(TIniKey::Normalize(aValue, aTipo));
+    added->p_Nome(aNome);
+    FKey = FKeys.Add(std::move(added));
+    FKeyIndex = FKeyCount++;
+    return;
+  }
+  if (!header) {
+    TIniKey::Normalize(aValue, aTipo); // a value that does not fit must not leave a new empty header behind
+    header = AddHeader(aHeader);
+  }
+  header->WriteKey(aNome, aValue, aTipo);
+  FKey = header->p_Key();
+  FKeyIndex = header->p_KeyIndex();
+}
+
+void TIniSection::WriteMult(const QString& aNome, const QStringList& aValue, TKeyType aTipo, const QString& aHeader) {
+  TIniHeader* header = nullptr;
+  TIniKey* key = FindKey(aNome, aHeader, header);
+  if (key && !header) {
+    key->p_ValueMult(aValue);
+    return;
+  }
+  if (IsNoHeader(aHeader)) {
+    auto added = std::make_unique<TIniKey>(aTipo);
+    added->p_Nome(aNome);
+    added->p_ValueMult(aValue);
+    FKey = FKeys.Add(std::move(added));
+    FKeyIndex = FKeyCount++;
+    return;
+  }
+  if (!header)
+    header = AddHeader(aHeader);
+  header->WriteMult(aNome, aValue, aTipo);
+  FKey = header->p_Key();
+  FKeyIndex = header->p_KeyIndex();
+}
+
+void TIniSection::AppendBody(QStringList& aLines) const {
+  aLines.append(QStringLiteral("<Section Nome=\"") % FNome % QStringLiteral("\">"));
+  for (const auto& key : FKeys)
+    if (!key->p_Deleted())
+      key->AppendBody(aLines);
+  for (const auto& header : FHeaders)
+    if (!header->p_deleted())
+      header->AppendBody(aLines);
+  aLines.append(QStringLiteral("</Section>"));
+}
+
+void TIniSection::GetBody() {
+  QStringList lines;
+  AppendBody(lines);
+  FBody = lines;
+}
