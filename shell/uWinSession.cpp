@@ -643,12 +643,15 @@ void TWinSessionManager::SelectNeighbour(TWinSession* aHidden) {
   else
     target = n - 2;
   // The rule above may land on a hidden session (the one just closed when another tab was the selected one);
-  // selecting it would bring back the buttons of a session whose tab is gone, so the nearest shown one is taken.
+  // selecting it would bring back the buttons of a session whose tab is gone. Then the selected session stays
+  // selected, or else the nearest shown one is taken.
   auto shown = [&](int i) {
     TWinSession* s = SessionAt(i);
     return s && s != aHidden && !s->States().Has(ssHided);
   };
-  if (!shown(target)) {
+  if (!shown(target) && shown(FAnterior)) {
+    target = FAnterior;
+  } else if (!shown(target)) {
     int found = -1;
     for (int distance = 1; distance < n && found < 0; ++distance) {
       if (shown(target - distance))
