@@ -1,0 +1,274 @@
+#pragma once
+// The index objects of a tagged document: markers, keys, multi-line values and comments, element holders,
+// headers, sections and the section list. Each object registers its own line in the shared line image and
+// finds its position there; markers delimit the regions where new keys, values and headers go. Failures of an
+// object's own work are recorded in its status, never raised.
+
+#include "storage/UMyIniExInxImage.h"
+
+#include <QHash>
+#include <QVariant>
+
+namespace UMyIniExInx {
+
+// ---- Values of keys ----
+
+// "S", "B", "I", "R" for the four types with a text form, empty for the others.
+QString KeyTypeLetter(TKeyType aType);
+// Real numbers in general format (up to 15 significant digits) with the locale's decimal separator, and back.
+QString FormatReal(double aValue);
+bool ParseReal(const QString& aText, double& aValue);
+// Conversions of a stored value to the kind a caller asks for; false when the value does not convert.
+bool ValueToText(const QVariant& aValue, QString& aText);
+bool ValueToBool(const QVariant& aValue, bool& aResult);
+bool ValueToInt(const QVariant& aValue, int& aResult);
+bool ValueToReal(const QVariant& aValue, double& aResult);
+// The value as stored in a key of the type and its value text; false when it cannot be rendered in that type
+// (for a text key, a value that is not text).
+bool RenderValue(TKeyType aType, const QVariant& aValue, QVariant& aStored, QString& aText);
+
+// Case-insensitive lookup of names, keeping the first element of each name.
+class TNameIndex {
+public:
+  int Find(const QString& aName) const { return FIndex.value(aName.toCaseFolded(), -1); }
+  void Add(const QString& aName, int aIndex) { FIndex.insert(aName.toCaseFolded(), aIndex); }
+  void Clear() { FIndex.clear(); }
+
+private:
+  QHash<QString, int> FIndex;
+};
+
+// ---- Markers ----
+
+// A position marker ("<--K ", "<--H " or an end point such as "<--/Logins" or "</Mult>"); never written.
+class TMyPoint : public TObject {
+public:
+  TMyPoint(TObjType aType, TLineImage* aLines, int aPoint, const QString& aPointID);
+  void IncPoint(int aPosition);
+  void RemPoint();
+  void MountScript(QStringList& /*aScript*/, const QString& /*aFile*/) const {}
+
+  int Position() const { return FLines->PositionOf(this); }
+  TObjType Tipo() const { return FType; }
+  QString Imagem() const { return FID; }
+  TStatus Status() const { return FStatus; }
+  QStringList Tag() const;
+
+private:
+  QString FID;
+  TObjType FType;
+  TLineImage* FLines;
+  TStatus FStatus = stCreating;
+};
+
+// ---- Keys ----
+
+// A typed key: one line "name=letter|value" in the line image, a three-line block in the file.
+class TKeyIndex : public TObject {
+public:
+  TKeyIndex(TLineImage* aLines, TKeyType aKeyType, const QString& aKey, const QVariant& aValue, int aPos);
+  void IncKey(TKeyType aKeyType, const QString& aKey, const QVariant& aValue, int aPos);
+  // Keeps the key's type; false (key unchanged, status stInvalid) when the value cannot be rendered in it.
+  bool Update(const QVariant& aValue);
+  void Remove();
+  void MountScript(QStringList& aScript, const QString& aFile) const;
+
+  QString Key() const { return FKey; }
+  QString Imagem() const { return FImage; }
+  TKeyType Tipo() const { return FKeyType; }
+  QVariant Value() const { return FValue; }
+  int Position() const { return FLines->PositionOf(this); }
+  TStatus Status() const { return FStatus; }
+  QStringList Tag() const;
+  // The value line of the key block: type letter, bar, value text; empty for a type without a text form.
+  QString ValueLine() const;
+
+private:
+  QString FKey;
+  TKeyType FKeyType = kNone;
+  QVariant FValue;
+  QString FImage;
+  TObjType FType = oKey;
+  TStatus FStatus = stCreating;
+  TLineImage* FLines;
+};
+
+// ---- Multi-line values and comments ----
+
+// A multi-line value (oMult) or a comment (oComment): its opening line, the content lines and its end point.
+class TMultIndex : public TObject {
+public:
+  TMultIndex(TObjType aType, const QString& aMult, TLineImage* aLines, const QStringList& aContent, int aPos);
+  ~TMultIndex() override;
+  void IncMult(const QString& aMult, const QStringList& aContent, int aPos);
+  void Update(const QStringList& aContent);
+  void AddContent(const QStringList& aContent, TMultSite aSite, int aSpecificPoint = 0);
+  void MountScript(QStringList& aScript, const QString& aFile) const;
+
+  QString ID() const { return FMult; }
+  void ID(const QString& aName);
+  int PosIni() const { return FLines->PositionOf(this); }
+  int PosFim() const;
+  const QStringList& Conteudo() const { return FContent; }
+  // The content as it stands in the line image: every line strictly between opening line and end point.
+  QStringList CurrentContent() const;
+  const TStatusSet& Status() const { return FStatus; }
+  TObjType Tipo() const { return FType; }
+  QStringList Tag() const;
+  const TProgressEvent& OnProgress() const { return FOnProgress; }
+  void OnProgress(const TProgressEvent& aHandler) { FOnProgress = aHandler; }
+
+private:
+  QString OpeningTag() const;
+  QString ClosingTag() const;
+  bool ReplaceContent(const QStringList& aContent, int aAt, int aDeleteCount, const QString& aStep);
+
+  QString FMult;
+  QStringList FContent;
+  std::unique_ptr<TMyPoint> FPoint;
+  TObjType FType;
+  TStatusSet FStatus;
+  TLineImage* FLines;
+  TProgressEvent FOnProgress;
+};
+
+// ---- Sections and headers ----
+
+// What sections and headers share: name, kind, opening line, key point and end point.
+class THeaderBase : public TObject {
+public:
+  THeaderBase(const QString& aID, TObjType aType, TLineImage* aLines, int aPos);
+  ~THeaderBase() override;
+  virtual void Update(const QString& aID, int aPos);
+  // Leaves the element in place and findable by name, but it is no longer written.
+  void Remove();
+
+  QString ID() const { return FID; }
+  TObjType Tipo() const { return FType; }
+  int Position() const { return FLines->PositionOf(this); }
+  int KeyPos() const { return FKeyPoint ? FKeyPoint->Position() : -1; }
+  int EndPos() const { return FEndPoint ? FEndPoint->Position() : -1; }
+  QStringList Tag() const { return {OpeningTag(), ClosingTag()}; }
+  const TStatusSet& Status() const { return FStatus; }
+
+protected:
+  QString OpeningTag() const;
+  QString ClosingTag() const;
+
+  QString FID;
+  std::unique_ptr<TMyPoint> FKeyPoint;
+  std::unique_ptr<TMyPoint> FEndPoint;
+  TObjType FType;
+  TLineImage* FLines;
+  TStatusSet FStatus;
+};
+
+// A section's base adds the header point between its values and its headers.
+class TSectionBase : public THeaderBase {
+public:
+  TSectionBase(const QString& aID, TObjType aType, TLineImage* aLines, int aPos);
+  ~TSectionBase() override;
+  int HeaderPos() const { return FHeaderPoint ? FHeaderPoint->Position() : -1; }
+
+protected:
+  std::unique_ptr<TMyPoint> FHeaderPoint;
+};
+
+// The elements of one section or header: at most one comment, keys and values in creation order.
+class TCommon : public TObject {
+public:
+  TCommon(const QString& aID, TObjType aType, TLineImage* aLines, int aPos);
+  ~TCommon() override;
+  int KeyExists(const QString& aKey) const { return FKeyNames.Find(aKey); }
+  int MultExists(const QString& aMult) const { return FMultNames.Find(aMult); }
+  // A new name appends a key placed at aPos; an existing one takes the value. Returns the key.
+  TKeyIndex* IncKey(TKeyType aKeyType, const QString& aKey, const QVariant& aValue, int aPos);
+  TMultIndex* IncMult(const QString& aMult, const QStringList& aContent, int aPos);
+  // Creates the comment unless the holder already has one; returns the holder's comment (none on failure).
+  TMultIndex* SetComment(const QString& aComment, TLineImage* aLines, const QStringList& aContent, int aPos);
+
+  TMultIndex* Comment() const { return FComment.get(); }
+  const std::vector<std::unique_ptr<TMultIndex>>& Mults() const { return FMults; }
+  const std::vector<std::unique_ptr<TKeyIndex>>& Keys() const { return FKeys; }
+  int KeyMax() const { return FCountKeys; }
+  int MultMax() const { return FCountMults; }
+  const TStatusSet& Status() const { return FStatus; }
+
+  void MountComment(QStringList& aScript, const QString& aFile) const;
+  void MountKeys(QStringList& aScript, const QString& aFile) const;
+  void MountMults(QStringList& aScript, const QString& aFile) const;
+
+private:
+  QString FID;
+  TObjType FType;
+  std::unique_ptr<TMultIndex> FComment;
+  std::vector<std::unique_ptr<TMultIndex>> FMults;
+  std::vector<std::unique_ptr<TKeyIndex>> FKeys;
+  int FCountMults = 0;
+  int FCountKeys = 0;
+  TStatusSet FStatus;
+  TLineImage* FLines;
+  TNameIndex FKeyNames;
+  TNameIndex FMultNames;
+};
+
+class THeaderIndex : public THeaderBase {
+public:
+  THeaderIndex(const QString& aID, TObjType aType, TLineImage* aLines, int aPos);
+  ~THeaderIndex() override;
+  TCommon* Elements() const { return FCommon.get(); }
+  const TProgressEvent& OnProgress() const { return FOnProgress; }
+  void OnProgress(const TProgressEvent& aHandler) { FOnProgress = aHandler; }
+  void MountScript(QStringList& aScript, const QString& aFile) const;
+
+private:
+  std::unique_ptr<TCommon> FCommon;
+  TProgressEvent FOnProgress;
+};
+
+class TSectionIndex : public TSectionBase {
+public:
+  TSectionIndex(const QString& aID, TObjType aType, TLineImage* aLines, int aPos);
+  ~TSectionIndex() override;
+  TCommon* Elements() const { return FCommon.get(); }
+  const std::vector<std::unique_ptr<THeaderIndex>>& Headers() const { return FHeaders; }
+  int HeaderExists(const QString& aHeader) const { return FHeaderNames.Find(aHeader); }
+  // A new name appends a header placed at aPos; an existing one is renamed to aHeader. Returns the header.
+  THeaderIndex* IncHeader(const QString& aHeader, int aPos);
+  bool RemoveHeader(const QString& aHeader, int aPos);
+  const TProgressEvent& OnProgress() const { return FOnProgress; }
+  void OnProgress(const TProgressEvent& aHandler) { FOnProgress = aHandler; }
+  void MountScript(QStringList& aScript, const QString& aFile) const;
+
+private:
+  std::unique_ptr<TCommon> FCommon;
+  std::vector<std::unique_ptr<THeaderIndex>> FHeaders;
+  int FCountHeaders = 0;
+  TProgressEvent FOnProgress;
+  TNameIndex FHeaderNames;
+};
+
+// The sections of a document in creation order.
+class TMySections : public TObject {
+public:
+  explicit TMySections(TLineImage* aLines);
+  ~TMySections() override;
+  int SectionExists(const QString& aSection) const { return FSectionNames.Find(aSection); }
+  TSectionIndex* IncSection(const QString& aSection, int aPos);
+  // Deletes the section and its lines from the image; false when the index is out of range.
+  bool DeleteSection(int aIndex);
+  void Clear();
+
+  const std::vector<std::unique_ptr<TSectionIndex>>& Sections() const { return FSections; }
+  int CountSections() const { return FCountSections; }
+  const TStatusSet& Status() const { return FStatus; }
+
+private:
+  std::vector<std::unique_ptr<TSectionIndex>> FSections;
+  int FCountSections = 0;
+  TStatusSet FStatus;
+  TLineImage* FLines;
+  TNameIndex FSectionNames;
+};
+
+} // namespace UMyIniExInx
