@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QtEndian>
 
 #ifndef QUORVEL_VERSION
@@ -230,6 +231,10 @@ std::optional<TVersionResource> ParseVersionInfoBlock(const char* data, qsizetyp
     if (info.Key != QLatin1String("StringFileInfo"))
       return;
     ForEachChild(bytes, info.ValueStart, info.End, [&](const TBlock& tableBlock) {
+      // A table is named by eight hexadecimal digits (language and code page); others cannot be asked for.
+      static const QRegularExpression tableName(QStringLiteral("^[0-9A-Fa-f]{8}$"));
+      if (!tableName.match(tableBlock.Key).hasMatch())
+        return;
       TVersionStringTable table;
       table.LanguageCodePage = tableBlock.Key.toUpper();
       ForEachChild(bytes, tableBlock.ValueStart, tableBlock.End, [&](const TBlock& text) {

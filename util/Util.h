@@ -67,7 +67,7 @@ struct TFileInfo {
   int Image = -1;
   QString DisplayName;
   QString TypeName;
-  qint64 Size = 0;
+  qint64 Size = 0; // 64-bit, so files of 2 GiB and more keep their size
   QString SizeDescription;
   QDateTime DateTime;
   bool AttrArchive = false;
@@ -79,6 +79,7 @@ struct TFileInfo {
 };
 
 bool IsShortcutFile(const QString& path);
+// Sizes with the Brazilian decimal comma: "512 bytes", "1,5 Kb", "2 Mb".
 QString FormatFileSize(qint64 size);
 void GetFileInfo(const QString& path, TFileInfo& info);
 
@@ -96,8 +97,19 @@ bool DeleteFilesByMask(const QString& folder, const QString& mask);
 // ---- Log ----
 // Raises EInOutError when the file cannot be read or written; details are then left as they were.
 void WriteLog(const QString& message, const QStringList& details, const QString& fileName, const QString& status);
+// The same with the moment of the entry given (the other form takes the current local time).
+void WriteLog(const QString& message, const QStringList& details, const QString& fileName, const QString& status,
+              const QDateTime& moment);
 void AddLogDetail(const QString& text);
+// Raises EInOutError when the file cannot be written.
 void ClearLog(const QString& fileName);
+
+// Windows-1252 text, the log file's code page: the five unassigned bytes map to the control characters of the same
+// number; characters the code page lacks are written as "?".
+QString DecodeWindows1252(const QByteArray& bytes);
+QByteArray EncodeWindows1252(const QString& text);
+// Lines at CR LF, LF or a lone CR; a final line end adds no empty line.
+QStringList SplitTextLines(const QString& text);
 
 // ---- Version texts ----
 constexpr int kVersionEntries = 20;
@@ -111,6 +123,7 @@ QStringList VersionInfoList(const QString& fileName);
 
 // ---- Cipher for stored passwords ----
 // mode "C" enciphers, "D" deciphers (any case); deciphering text that is not hexadecimal raises EConvertError.
+// The fixed part of the key is the installation setting "CipherKey"; EInvalidOperation when it is missing.
 QString CipherText(const QString& mode, const QString& text, const QString& keySuffix = QString());
 
 // ---- Shell ----
@@ -122,6 +135,8 @@ void ShowFileProperties(const QString& path);
 // ---- Environment and network ----
 QString GetEnvVar(const QString& name);
 bool IsInSystemPath(const QString& folder);
+// Adds the folder to the variable through the per-user environment file read at login; EInOutError when the file
+// cannot be written.
 void AddToSystemPath(const QString& valueName, const QString& folder);
 QString HostToIP(const QString& host);
 void ListNetworkComputers(const QString& domain, QStringList& list);
