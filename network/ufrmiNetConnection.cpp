@@ -1,0 +1,230 @@
+#include "network/ufrmiNetConnection.h"
+
+#include "network/uMonitorWidgets.h"
+#include "platform/NetworkState.h"
+#include "ui_ufrmiNetConnection.h"
+#include "util/InstallSettings.h"
+#include "util/Util.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+#include <QTextCursor>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kMinuteMs = 60000;
+// The probe timer counts half minutes: N gives a probe every N x 30 s after a success, 2N after a failure.
+constexpr int kHalfMinuteMs = 30000;
+const char* const kSection = "CheckCom/";
+
+QString Key(const char* name) { return QLatin1String(kSection) + QLatin1String(name); }
+
+} // namespace
+
+// ---- TThreadInternet ----
+
+TThreadInternet::TThreadInternet(TfrmiNetConnection* aForm, int aTimeoutMs) : FForm(aForm), FTimeoutMs(aTimeoutMs) {
+  connect(this, &QThread::finished, this, &QObject::deleteLater);
+}
+
+void TThreadInternet::Iniciar() {
+  if (FForm)
+    FURL = FForm->ProbeStarting();
+  start();
+}
+
+void TThreadInternet::run() {
+  try {
+    FResult = Platform::CanConnect(FURL, FTimeoutMs);
+  } catch (...) {
+    return; // a probe that fails inside ends quietly; the next tick probes again
+  }
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app)
+    return;
+  // The report runs on the user-interface thread and does nothing once the monitor is gone.
+  QMetaObject::invokeMethod(
+      app,
+      [form = FForm, result = FResult] {
+        if (!form)
+          return;
+        try {
+          form->ProbeFinished(result);
+        } catch (...) {
+        }
+      },
+      Qt::QueuedConnection);
+}
+
+// ---- TfrmiNetConnection ----
+
+TfrmiNetConnection::TfrmiNetConnection(QWidget* parent)
+    : TformBasic(parent), FUi(std::make_unique<Ui::TfrmiNetConnectionUi>()) {
+  setObjectName(QStringLiteral("frmiNetConnection"));
+  auto* content = new QWidget(ClientArea());
+  FUi->setupUi(content);
+  auto* layout = new QVBoxLayout(ClientArea());
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(content);
+
+  gifNetwork = FUi->gifNetwork;
+  gifInternet = FUi->gifInternet;
+  jvld1 = FUi->jvld1;
+  MemoConection = FUi->MemoConection;
+  cxspinInternet = FUi->cxspinInternet;
+  cxspinLan = FUi->cxspinLan;
+  cxtxtdtURL = FUi->cxtxtdtURL;
+  cxchckbxInternetAuto = FUi->cxchckbxInternetAuto;
+  btnInternetManual = FUi->btnInternetManual;
+  btnBtnAceitar = FUi->btnBtnAceitar;
+  lblInfo = FUi->lblInfo;
+  cxclck1 = FUi->cxclck1;
+  jvclck1 = FUi->jvclck1;
+  cxtxtdtURL->setText(DefaultURL());
+
+  tmrNetwork = new QTimer(this);
+  tmrNetwork->setObjectName(QStringLiteral("tmrNetwork"));
+  tmrNetwork->setInterval(15000);
+  tmrInternet = new QTimer(this);
+  tmrInternet->setObjectName(QStringLiteral("tmrInternet"));
+  tmrInternet->setInterval(kMinuteMs);
+
+  connect(tmrNetwork, &QTimer::timeout, this, &TfrmiNetConnection::tmrNetworkTimer);
+  connect(tmrInternet, &QTimer::timeout, this, &TfrmiNetConnection::tmrInternetTimer);
+  connect(btnBtnAceitar, &QPushButton::clicked, this, &TfrmiNetConnection::btnBtnAceitarClick);
+  connect(btnInternetManual, &QPushButton::clicked, this, &TfrmiNetConnection::btnInternetManualClick);
+  connect(cxchckbxInternetAuto, &QCheckBox::toggled, this, &TfrmiNetConnection::cxchckbxInternetAutoChange);
+  // The digital clock drives the analog one, whose time stamps the log.
+  connect(jvclck1, &TDigitalClock::TimeChanged, cxclck1, qOverload<const QTime&>(&TAnalogClock::Time));
+
+  resize(717, 535);
+  p_FrameTopTitle(QStringLiteral("Zenva - Configuração de checagem de comunicação"));
+  tmrNetwork->setInterval(cxspinLan->value() * kMinuteMs);
+  tmrNetwork->start();
+  tmrInternet->start();
+  CheckNetwork(false);
+  StartProbe();
+}
+
+TfrmiNetConnection::~TfrmiNetConnection() {
+  tmrNetwork->stop();
+  tmrInternet->stop();
+}
+
+QString TfrmiNetConnection::DefaultURL() {
+  return Util::InstallSetting(QStringLiteral("InternetProbeURL"), QStringLiteral("http://www.zenva.com.br"));
+}
+
+void TfrmiNetConnection::inicializar(const QString& aPath) {
+  FInitiated = true;
+  FIniName = aPath;
+  if (!FIniName.endsWith(QLatin1Char('/')))
+    FIniName += QLatin1Char('/');
+  FIniName += QStringLiteral("CheckLan.ini");
+  FIni = std::make_unique<QSettings>(FIniName, QSettings::IniFormat);
+  IniRead();
+}
+
+void TfrmiNetConnection::IniRead() {
+  cxspinInternet->setValue(FIni->value(Key("Internet"), 1).toInt());
+  cxspinLan->setValue(FIni->value(Key("Lan"), 1).toInt());
+  cxchckbxInternetAuto->setChecked(FIni->value(Key("Auto"), 1).toInt() != 0);
+  cxtxtdtURL->setText(FIni->value(Key("URL"), DefaultURL()).toString());
+}
+
+void TfrmiNetConnection::IniWrite() {
+  FIni->setValue(Key("Internet"), QString::number(cxspinInternet->value()));
+  FIni->setValue(Key("Lan"), QString::number(cxspinLan->value()));
+  FIni->setValue(Key("Auto"), cxchckbxInternetAuto->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+  FIni->setValue(Key("URL"), cxtxtdtURL->text());
+  FIni->sync();
+}
+
+void TfrmiNetConnection::insLog(const QString& aLog) {
+  const QString line = cxclck1->Time().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" - ") + aLog;
+  if (MemoConection->document()->isEmpty()) {
+    MemoConection->setPlainText(line);
+    return;
+  }
+  QTextCursor cursor(MemoConection->document());
+  cursor.movePosition(QTextCursor::Start);
+  cursor.insertText(line + QLatin1Char('\n'));
+}
+
+int TfrmiNetConnection::setTimerInternet(int aMinutos) {
+  tmrInternet->setInterval(aMinutos * kHalfMinuteMs);
+  return tmrInternet->interval();
+}
+
+void TfrmiNetConnection::CheckNetwork(bool aUpdateShared) {
+  const bool connected = Platform::NetworkState().IsConnected();
+  gifNetwork->Animate(connected);
+  if (aUpdateShared)
+    Util::NetworkOnline = connected;
+}
+
+void TfrmiNetConnection::tmrNetworkTimer() {
+  if (FCanThread)
+    CheckNetwork(true);
+}
+
+void TfrmiNetConnection::tmrInternetTimer() {
+  if (FCanThread)
+    StartProbe();
+}
+
+void TfrmiNetConnection::StartProbe() {
+  if (!cxchckbxInternetAuto->isChecked())
+    return;
+  FThreadInternet = new TThreadInternet(this);
+  FThreadInternet->Iniciar();
+}
+
+void TfrmiNetConnection::btnInternetManualClick() {
+  // Enabled only while automatic checking is off, so it probes once whatever the check box says.
+  if (!FCanThread)
+    return;
+  FThreadInternet = new TThreadInternet(this);
+  FThreadInternet->Iniciar();
+}
+
+void TfrmiNetConnection::cxchckbxInternetAutoChange() {
+  const bool automatic = cxchckbxInternetAuto->isChecked();
+  btnInternetManual->setEnabled(!automatic);
+  if (automatic)
+    tmrInternet->start();
+  else
+    tmrInternet->stop();
+}
+
+void TfrmiNetConnection::btnBtnAceitarClick() {
+  if (FInitiated)
+    IniWrite();
+  tmrNetwork->setInterval(cxspinLan->value() * kMinuteMs);
+  tmrInternet->setInterval(cxspinInternet->value() * kMinuteMs);
+  if (FInitiated)
+    lblInfo->setText(QStringLiteral("Gravado com sucesso."));
+}
+
+QString TfrmiNetConnection::ProbeStarting() {
+  jvld1->Status(false);
+  return cxtxtdtURL->text();
+}
+
+void TfrmiNetConnection::ProbeFinished(bool aResult) {
+  jvld1->Status(true);
+  // The internet picture's animation is also the memory of the previous probe's outcome.
+  const bool wasOnline = gifInternet->Animate();
+  if (!aResult && wasOnline)
+    insLog(QStringLiteral("Conexão com internet perdida."));
+  if (aResult && !wasOnline)
+    insLog(QStringLiteral("Conexão com internet OK."));
+  gifInternet->Animate(aResult);
+  const int minutes = cxspinInternet->value();
+  setTimerInternet(aResult ? minutes : 2 * minutes);
+  Util::InternetOnline = aResult;
+  emit ProbeReported(aResult);
+}

@@ -1,0 +1,302 @@
+// The internet monitor against real sockets on 127.0.0.1: a listening QTcpServer stands for a reachable site and
+// a closed port for an unreachable one. The connected state of the computer comes from a fake.
+
+#include "network/ufrmiNetConnection.h"
+#include "network/uMonitorWidgets.h"
+#include "platform/NetworkState.h"
+#include "tests/support/QuorvelTest.h"
+#include "util/Util.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTcpServer>
+#include <QTimer>
+#include <memory>
+
+namespace {
+
+class TFakeNetworkState final : public Platform::INetworkState {
+public:
+  bool Connected = false;
+  int Calls = 0;
+  bool IsConnected() override {
+    ++Calls;
+    return Connected;
+  }
+};
+
+quint16 ClosedPort() {
+  QTcpServer server;
+  server.listen(QHostAddress::LocalHost, 0);
+  return server.serverPort();
+}
+
+// Records the outcomes of the monitor's probe reports; Wait runs events until one more arrives.
+class TReports {
+public:
+  explicit TReports(TfrmiNetConnection* form) {
+    QObject::connect(form, &TfrmiNetConnection::ProbeReported, &FContext, [this](bool result) {
+      Results << result;
+      FLoop.quit();
+    });
+  }
+  bool Wait(int timeoutMs) {
+    const qsizetype before = Results.size();
+    QTimer::singleShot(timeoutMs, &FLoop, &QEventLoop::quit);
+    while (Results.size() == before) {
+      FLoop.exec();
+      if (Results.size() == before)
+        return false;
+    }
+    return true;
+  }
+  QList<bool> Results;
+
+private:
+  QObject FContext;
+  QEventLoop FLoop;
+};
+
+QString Url(quint16 port) { return QStringLiteral("http://127.0.0.1:%1/status").arg(port); }
+
+class InternetMonitorTest : public TestSupport::QuorvelTest {
+protected:
+  void SetUp() override {
+    QuorvelTest::SetUp();
+    InitSharedState();
+    FSavedInstall = qgetenv("QUORVEL_INSTALL_SETTINGS");
+    // The address the monitor probes before its settings are read must stay on this machine.
+    const QString install =
+        WriteFile(TempPath("install.ini"), "[Install]\nInternetProbeURL=" + Url(ClosedPort()).toUtf8() + "\n");
+    qputenv("QUORVEL_INSTALL_SETTINGS", install.toLocal8Bit());
+    Platform::SetNetworkState(&network);
+    ASSERT_TRUE(site.listen(QHostAddress::LocalHost, 0));
+  }
+
+  void TearDown() override {
+    form.reset();
+    Platform::SetNetworkState(nullptr);
+    if (FSavedInstall.isEmpty())
+      qunsetenv("QUORVEL_INSTALL_SETTINGS");
+    else
+      qputenv("QUORVEL_INSTALL_SETTINGS", FSavedInstall);
+    QuorvelTest::TearDown();
+  }
+
+  // A monitor whose creation probe (to the closed port) has reported.
+  void CreateForm() {
+    form = std::make_unique<TfrmiNetConnection>();
+    TReports reported(form.get());
+    ASSERT_TRUE(reported.Wait(10000));
+    ASSERT_FALSE(reported.Results.first());
+  }
+
+  // One timer tick against the given address; the report's outcome.
+  bool Probe(const QString& url) {
+    form->cxtxtdtURL->setText(url);
+    TReports reported(form.get());
+    form->tmrInternetTimer();
+    EXPECT_FALSE(form->jvld1->Status()) << "the LED is off while a probe runs";
+    EXPECT_TRUE(reported.Wait(10000));
+    EXPECT_TRUE(form->jvld1->Status());
+    return !reported.Results.isEmpty() && reported.Results.last();
+  }
+
+  QStringList LogLines() const {
+    return form->MemoConection->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  }
+
+  TFakeNetworkState network;
+  QTcpServer site;
+  std::unique_ptr<TfrmiNetConnection> form;
+
+private:
+  QByteArray FSavedInstall;
+};
+
+TEST_F(InternetMonitorTest, FreshInstallationReadsDefaultsAndCreationStartsTheTimers) {
+  network.Connected = true;
+  CreateForm();
+  EXPECT_TRUE(form->gifNetwork->Animate()) << "creation checks the network once";
+  EXPECT_FALSE(Util::NetworkOnline) << "but leaves the shared flag alone";
+  EXPECT_EQ(form->p_FrameTopTitle(), QStringLiteral("Zenva - Configuração de checagem de comunicação"));
+  EXPECT_EQ(form->size(), QSize(717, 535));
+  EXPECT_TRUE(form->p_CanThread());
+  EXPECT_EQ(form->tmrNetwork->interval(), 60000);
+  EXPECT_TRUE(form->tmrNetwork->isActive());
+  EXPECT_TRUE(form->tmrInternet->isActive());
+
+  form->inicializar(Util::DataFolder);
+  EXPECT_EQ(form->p_IniName(), Util::DataFolder + "CheckLan.ini");
+  EXPECT_EQ(form->cxspinInternet->value(), 1);
+  EXPECT_EQ(form->cxspinLan->value(), 1);
+  EXPECT_TRUE(form->cxchckbxInternetAuto->isChecked());
+  EXPECT_FALSE(form->btnInternetManual->isEnabled());
+  EXPECT_EQ(form->cxtxtdtURL->text(), TfrmiNetConnection::DefaultURL());
+  EXPECT_TRUE(form->cxtxtdtURL->text().startsWith("http://127.0.0.1:"));
+  EXPECT_EQ(form->lblInfo->text(), QStringLiteral("Clique em aceitar para gravar as informações"));
+}
+
+TEST_F(InternetMonitorTest, AceitarWritesTheSettingsAndAppliesMinuteIntervals) {
+  CreateForm();
+  form->btnBtnAceitarClick();
+  EXPECT_EQ(form->lblInfo->text(), QStringLiteral("Clique em aceitar para gravar as informações"))
+      << "before inicializar nothing is written";
+
+  form->inicializar(Util::DataFolder);
+  form->cxspinLan->setValue(3);
+  form->cxspinInternet->setValue(4);
+  form->cxtxtdtURL->setText(Url(site.serverPort()));
+  form->cxchckbxInternetAuto->setChecked(false);
+  form->btnBtnAceitarClick();
+  EXPECT_EQ(form->tmrNetwork->interval(), 180000);
+  EXPECT_EQ(form->tmrInternet->interval(), 240000);
+  EXPECT_EQ(form->lblInfo->text(), QStringLiteral("Gravado com sucesso."));
+
+  QSettings ini(Util::DataFolder + "CheckLan.ini", QSettings::IniFormat);
+  EXPECT_EQ(ini.value("CheckCom/Lan").toString(), "3");
+  EXPECT_EQ(ini.value("CheckCom/Internet").toString(), "4");
+  EXPECT_EQ(ini.value("CheckCom/Auto").toString(), "0");
+  EXPECT_EQ(ini.value("CheckCom/URL").toString(), Url(site.serverPort()));
+
+  // A new monitor reads them back; automatic checking off stops the internet timer.
+  form.reset();
+  CreateForm();
+  form->inicializar(Util::DataFolder);
+  EXPECT_EQ(form->cxspinLan->value(), 3);
+  EXPECT_EQ(form->cxspinInternet->value(), 4);
+  EXPECT_FALSE(form->cxchckbxInternetAuto->isChecked());
+  EXPECT_TRUE(form->btnInternetManual->isEnabled());
+  EXPECT_FALSE(form->tmrInternet->isActive());
+}
+
+TEST_F(InternetMonitorTest, ProbeReportsLogOnlyTheTransitionsAndSetTheNextInterval) {
+  CreateForm();
+  form->cxspinInternet->setValue(5);
+  const QString up = Url(site.serverPort());
+  const QString down = Url(ClosedPort());
+  struct TStep {
+    QString Url;
+    bool Online;
+    int LogLines;
+  };
+  // The creation probe failed already; the first success after start-up is logged.
+  const TStep steps[] = {{up, true, 1}, {up, true, 1}, {down, false, 2}, {down, false, 2}, {up, true, 3}};
+  for (const TStep& step : steps) {
+    EXPECT_EQ(Probe(step.Url), step.Online) << step.Url.toStdString();
+    EXPECT_EQ(Util::InternetOnline, step.Online);
+    EXPECT_EQ(form->gifInternet->Animate(), step.Online);
+    EXPECT_EQ(form->tmrInternet->interval(), step.Online ? 150000 : 300000);
+    EXPECT_EQ(LogLines().size(), step.LogLines);
+  }
+  const QStringList lines = LogLines();
+  const QRegularExpression stamp(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d - "));
+  const QStringList expected = {QStringLiteral("Conexão com internet OK."),
+                                QStringLiteral("Conexão com internet perdida."),
+                                QStringLiteral("Conexão com internet OK.")};
+  ASSERT_EQ(lines.size(), expected.size());
+  for (int i = 0; i < lines.size(); ++i) {
+    EXPECT_TRUE(stamp.match(lines[i]).hasMatch()) << lines[i].toStdString();
+    EXPECT_TRUE(lines[i].endsWith(expected[i])) << lines[i].toStdString();
+  }
+  EXPECT_EQ(form->setTimerInternet(7), 210000);
+}
+
+TEST_F(InternetMonitorTest, AReportForAMonitorThatIsGoneDoesNothing) {
+  CreateForm();
+  form->cxtxtdtURL->setText(Url(site.serverPort()));
+  form->tmrInternetTimer();
+  QPointer<TThreadInternet> probe = form->p_ThreadInternet();
+  ASSERT_FALSE(probe.isNull());
+  form.reset();
+  probe->wait(10000);
+  // The report and the probe's own deletion are queued; running them must touch nothing.
+  for (int i = 0; i < 50 && !probe.isNull(); ++i)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(probe.isNull()) << "the probe deletes itself";
+  EXPECT_FALSE(Util::InternetOnline);
+}
+
+TEST_F(InternetMonitorTest, AutomaticCheckingControlsTheTimerAndCheckarAgoraProbesOnce) {
+  CreateForm();
+  form->cxtxtdtURL->setText(Url(site.serverPort()));
+  form->cxchckbxInternetAuto->setChecked(false);
+  EXPECT_FALSE(form->tmrInternet->isActive());
+  EXPECT_TRUE(form->btnInternetManual->isEnabled());
+
+  TReports reported(form.get());
+  form->tmrInternetTimer();
+  EXPECT_TRUE(form->jvld1->Status()) << "no probe starts while automatic checking is off";
+  form->btnInternetManualClick();
+  ASSERT_TRUE(reported.Wait(10000));
+  EXPECT_TRUE(reported.Results.first());
+  EXPECT_TRUE(Util::InternetOnline);
+
+  form->cxchckbxInternetAuto->setChecked(true);
+  EXPECT_TRUE(form->tmrInternet->isActive());
+  EXPECT_FALSE(form->btnInternetManual->isEnabled());
+}
+
+TEST_F(InternetMonitorTest, NetworkTimerFollowsTheConnectedStateUnlessThreadsAreBarred) {
+  CreateForm();
+  struct TCase {
+    bool CanThread;
+    bool Connected;
+    bool Animating;
+    bool Online;
+  };
+  const TCase cases[] = {{true, true, true, true}, {true, false, false, false}, {false, true, false, false}};
+  for (const TCase& c : cases) {
+    form->p_CanThread(c.CanThread);
+    network.Connected = c.Connected;
+    form->tmrNetworkTimer();
+    EXPECT_EQ(form->gifNetwork->Animate(), c.Animating);
+    EXPECT_EQ(Util::NetworkOnline, c.Online);
+  }
+  // With threads barred the internet timer starts no probe either.
+  TReports reported(form.get());
+  form->tmrInternetTimer();
+  EXPECT_FALSE(reported.Wait(300));
+}
+
+TEST_F(InternetMonitorTest, InsLogPutsTheAnalogClockTimeFirst) {
+  CreateForm();
+  form->cxclck1->Time(QTime(9, 5, 7));
+  form->insLog("primeira");
+  form->cxclck1->Time(QTime(23, 59, 1));
+  form->insLog("segunda");
+  EXPECT_EQ(LogLines(), QStringList({"23:59:01 - segunda", "09:05:07 - primeira"}));
+}
+
+TEST(ProbeTargetTest, HostAndPortOfAnAddress) {
+  struct TCase {
+    const char* Address;
+    const char* Host;
+    quint16 Port;
+  };
+  const TCase cases[] = {{"http://127.0.0.1:8080/page", "127.0.0.1", 8080},
+                         {"https://example.org", "example.org", 443},
+                         {"ftp://files.example.org/x", "files.example.org", 21},
+                         {"example.org", "example.org", 80},
+                         {"localhost:2121", "localhost", 2121},
+                         {"", "", 0},
+                         {"http://", "", 0},
+                         {"http://[::1]:99/", "::1", 99}};
+  for (const TCase& c : cases) {
+    const Platform::TProbeTarget target = Platform::ProbeTarget(QString::fromUtf8(c.Address));
+    EXPECT_EQ(target.Host, QString::fromUtf8(c.Host)) << c.Address;
+    EXPECT_EQ(target.Port, c.Port) << c.Address;
+  }
+  EXPECT_FALSE(Platform::CanConnect(QString(), 100));
+}
+
+} // namespace
