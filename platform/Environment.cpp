@@ -8,8 +8,13 @@
 #include <QStandardPaths>
 
 #include <arpa/inet.h>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <netdb.h>
 #include <sys/socket.h>
+#include <thread>
 
 namespace Platform {
 
@@ -62,10 +67,9 @@ bool AppendToUserEnvironment(const QString& name, const QString& folder, QString
   return true;
 }
 
-QString ResolveIPv4(const QString& host) {
-  const QByteArray name = host.trimmed().toUtf8();
-  if (name.isEmpty())
-    return QString();
+namespace {
+
+QString FirstIPv4(const QByteArray& name) {
   addrinfo hints{};
   hints.ai_family = AF_INET;
   hints.ai_socktype = SOCK_STREAM;
@@ -85,6 +89,37 @@ QString ResolveIPv4(const QString& host) {
   }
   freeaddrinfo(found);
   return result;
+}
+
+} // namespace
+
+QString ResolveIPv4(const QString& host, int deadlineMs) {
+  const QByteArray name = host.trimmed().toUtf8();
+  if (name.isEmpty())
+    return QString();
+  in_addr numeric{};
+  if (inet_pton(AF_INET, name.constData(), &numeric) == 1)
+    return QString::fromLatin1(name);
+  // A name server that does not answer would hold the caller for the resolver's whole retry cycle; the lookup runs
+  // on a worker and is abandoned at the deadline.
+  struct TOutcome {
+    std::mutex Lock;
+    std::condition_variable Done;
+    bool Finished = false;
+    QString Address;
+  };
+  auto outcome = std::make_shared<TOutcome>();
+  std::thread([outcome, name] {
+    QString address = FirstIPv4(name);
+    std::lock_guard<std::mutex> guard(outcome->Lock);
+    outcome->Address = std::move(address);
+    outcome->Finished = true;
+    outcome->Done.notify_all();
+  }).detach();
+  std::unique_lock<std::mutex> guard(outcome->Lock);
+  if (!outcome->Done.wait_for(guard, std::chrono::milliseconds(deadlineMs), [&] { return outcome->Finished; }))
+    return QString();
+  return outcome->Address;
 }
 
 } // namespace Platform

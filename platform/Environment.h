@@ -16,7 +16,8 @@ QString UserEnvironmentFile();
 // holds a character the file cannot carry literally ("$", a quote, a backslash or a control character).
 bool AppendToUserEnvironment(const QString& name, const QString& folder, QString* error = nullptr);
 
-// The first IPv4 address of a host in dotted form, empty when it does not resolve.
-QString ResolveIPv4(const QString& host);
+// The first IPv4 address of a host in dotted form, empty when it does not resolve within deadlineMs (an address
+// in dotted form is its own answer).
+QString ResolveIPv4(const QString& host, int deadlineMs = 3000);
 
 } // namespace Platform
