@@ -95,20 +95,24 @@ QStringList ReadLines(const QString& fileName) {
 }
 
 QByteArray Encode(const QStringList& lines) {
+  QStringEncoder encoder(QStringConverter::Utf8);
   qsizetype size = 0;
   for (const QString& line : lines)
-    size += line.size() + 2;
-  QByteArray bytes;
-  bytes.reserve(size + size / 8);
+    size += encoder.requiredSpace(line.size()) + 2;
+  QByteArray bytes(size, Qt::Uninitialized);
+  char* out = bytes.data();
   for (const QString& line : lines) {
-    bytes.append(line.toUtf8());
-    bytes.append("\r\n", 2);
+    out = encoder.appendToBuffer(out, line);
+    *out++ = '\r';
+    *out++ = '\n';
   }
+  bytes.truncate(out - bytes.data());
   return bytes;
 }
 
-void WriteLines(const QString& fileName, const QStringList& lines) {
-  const QByteArray bytes = Encode(lines);
+void WriteLines(const QString& fileName, const QStringList& lines) { WriteBytes(fileName, Encode(lines)); }
+
+void WriteBytes(const QString& fileName, const QByteArray& bytes) {
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
     const QString reason = file.errorString();

@@ -26,5 +26,7 @@ QByteArray Encode(const QStringList& lines);
 // Replaces the file with the lines (UTF-8, CR LF) in one atomic step: on any failure the previous file is left
 // as it was and Util::EInOutError is raised.
 void WriteLines(const QString& fileName, const QStringList& lines);
+// The same atomic replacement for text already encoded.
+void WriteBytes(const QString& fileName, const QByteArray& bytes);
 
 } // namespace StorageText

@@ -1,7 +1,5 @@
 #include "storage/uHeaders.h"
 
-#include <QStringBuilder>
-
 TIniHeader::TIniHeader(const QString& aNome) : FNome(aNome) {}
 
 TIniHeader::~TIniHeader() = default;
@@ -56,16 +54,18 @@ void TIniHeader::DelKey(const QString& aNome, bool aValue) {
     FKey->DelKey(aValue);
 }
 
-void TIniHeader::AppendBody(QStringList& aLines) const {
-  aLines.append(QStringLiteral("  <Header Nome=\"") % FNome % QStringLiteral("\">"));
+void TIniHeader::AppendText(QByteArray& aText) const {
+  IniText::Append(aText, QLatin1StringView("  <Header Nome=\""));
+  IniText::Append(aText, FNome);
+  IniText::Append(aText, QLatin1StringView("\">\r\n"));
   for (const auto& key : FKeys)
     if (!key->p_Deleted())
-      key->AppendBody(aLines);
-  aLines.append(QStringLiteral("  </Header>"));
+      key->AppendText(aText);
+  IniText::Append(aText, QLatin1StringView("  </Header>\r\n"));
 }
 
 void TIniHeader::GetBody() {
-  QStringList lines;
-  AppendBody(lines);
-  FBody = lines;
+  QByteArray text;
+  AppendText(text);
+  FBody = IniText::Lines(text);
 }

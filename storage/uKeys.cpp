@@ -1,15 +1,17 @@
 #include "storage/uKeys.h"
 
+#include "storage/StorageText.h"
 #include "util/Exceptions.h"
 
 #include <QLocale>
 #include <QStringBuilder>
+#include <QStringEncoder>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
-
-const QString kIndent = QStringLiteral("      ");
 
 bool IsIntegerType(int id) {
   switch (id) {
@@ -47,14 +49,74 @@ QString VariantText(const QVariant& value) {
   return value.toString();
 }
 
-bool ParseInt(const QString& text, int& out) {
+bool ParseInt(QStringView text, int& out) {
   bool ok = false;
   out = text.toInt(&ok, 10);
   return ok;
 }
 
+// The number symbols of the default locale, looked up once for as long as the default locale stays the same
+// (asking the system locale for them on every value is slow).
+struct TNumberSymbols {
+  QLocale Locale;
+  QString Point;
+  QString Minus;
+  bool AsciiDigits = true;
+};
+
+const TNumberSymbols& NumberSymbols() {
+  thread_local TNumberSymbols symbols{QLocale::c(), QStringLiteral("."), QStringLiteral("-"), true};
+  const QLocale current;
+  if (!(current == symbols.Locale))
+    symbols = TNumberSymbols{current, current.decimalPoint(), current.negativeSign(),
+                             current.zeroDigit() == QLatin1StringView("0")};
+  return symbols;
+}
+
+// A number written the plain way (sign, digits, the locale's decimal separator, exponent) read without the
+// locale machinery; false when the text has any other shape.
+bool ParsePlainFloat(QStringView text, const TNumberSymbols& symbols, double& out) {
+  char buffer[128];
+  qsizetype n = 0, i = 0;
+  const qsizetype size = text.size();
+  if (size == 0 || size >= static_cast<qsizetype>(sizeof buffer))
+    return false;
+  if (text.startsWith(symbols.Minus)) {
+    buffer[n++] = '-';
+    i = symbols.Minus.size();
+  } else if (text[0] == u'+') {
+    i = 1;
+  }
+  bool digits = false, point = false, exponent = false;
+  while (i < size) {
+    const char16_t c = text[i].unicode();
+    if (c >= u'0' && c <= u'9') {
+      buffer[n++] = static_cast<char>(c);
+      digits = true;
+      ++i;
+    } else if (!point && !exponent && text.sliced(i).startsWith(symbols.Point)) {
+      buffer[n++] = '.';
+      point = true;
+      i += symbols.Point.size();
+    } else if (!exponent && digits && (c == u'e' || c == u'E')) {
+      buffer[n++] = 'e';
+      exponent = true;
+      digits = false;
+      ++i;
+      if (i < size && (text[i] == u'-' || text[i] == u'+'))
+        buffer[n++] = static_cast<char>(text[i++].unicode());
+    } else {
+      return false;
+    }
+  }
+  if (!digits)
+    return false;
+  const auto result = std::from_chars(buffer, buffer + n, out);
+  return result.ec == std::errc() && result.ptr == buffer + n;
+}
+
 // Numbers in the locale's format: its decimal separator, no group separators.
-bool ParseFloat(const QString& text, double& out) {
+bool ParseFloat(QStringView text, double& out) {
   if (text.compare(QLatin1StringView("NAN"), Qt::CaseInsensitive) == 0) {
     out = std::numeric_limits<double>::quiet_NaN();
     return true;
@@ -68,7 +130,12 @@ bool ParseFloat(const QString& text, double& out) {
     out = -std::numeric_limits<double>::infinity();
     return true;
   }
-  QLocale locale;
+  const TNumberSymbols& symbols = NumberSymbols();
+  if (ParsePlainFloat(text, symbols, out))
+    return true;
+  if (symbols.AsciiDigits)
+    return false;
+  QLocale locale = symbols.Locale;
   locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
   bool ok = false;
   out = locale.toDouble(text, &ok);
@@ -76,7 +143,7 @@ bool ParseFloat(const QString& text, double& out) {
 }
 
 // "True"/"False" in any letter case, or a number (non-zero is true).
-bool ParseBool(const QString& text, bool& out) {
+bool ParseBool(QStringView text, bool& out) {
   if (text.compare(QLatin1StringView("True"), Qt::CaseInsensitive) == 0) {
     out = true;
     return true;
@@ -98,7 +165,7 @@ bool ParseBool(const QString& text, bool& out) {
   return false;
 }
 
-QString NotValid(const QString& text, TKeyType type) {
+QString NotValid(QStringView text, TKeyType type) {
   switch (type) {
   case ktInt:
     return QStringLiteral("'%1' is not a valid integer value").arg(text);
@@ -203,7 +270,77 @@ bool TryNormalize(const QVariant& value, TKeyType type, QVariant& out) {
   return true;
 }
 
+// Next code point of text at i, folded; advances i.
+inline char32_t NextFolded(const QChar* text, qsizetype size, qsizetype& i) {
+  char32_t c = text[i++].unicode();
+  if (c < 0x80) // ASCII, the usual case
+    return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+  if (QChar::isHighSurrogate(c) && i < size && text[i].isLowSurrogate())
+    c = QChar::surrogateToUcs4(static_cast<char16_t>(c), text[i++].unicode());
+  return QChar::toCaseFolded(c);
+}
+
 } // namespace
+
+bool operator==(const TIniName& a, const TIniName& b) noexcept {
+  const QChar* x = a.Name.constData();
+  const QChar* y = b.Name.constData();
+  const qsizetype xs = a.Name.size(), ys = b.Name.size();
+  qsizetype i = 0, j = 0;
+  while (i < xs && j < ys)
+    if (NextFolded(x, xs, i) != NextFolded(y, ys, j))
+      return false;
+  return i == xs && j == ys;
+}
+
+size_t qHash(const TIniName& name, size_t seed) noexcept {
+  // FNV-1a over the folded code points.
+  size_t hash = 14695981039346656037ull ^ seed;
+  const QChar* text = name.Name.constData();
+  const qsizetype size = name.Name.size();
+  for (qsizetype i = 0; i < size;) {
+    hash ^= NextFolded(text, size, i);
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+namespace IniText {
+
+namespace {
+// Room for at least aMore bytes, growing geometrically so that a document is built in linear time.
+char* Room(QByteArray& aText, qsizetype aMore) {
+  const qsizetype size = aText.size();
+  if (aText.capacity() < size + aMore)
+    aText.reserve(std::max(size + aMore, 2 * aText.capacity()));
+  aText.resize(size + aMore);
+  return aText.data() + size;
+}
+} // namespace
+
+void Append(QByteArray& aText, QLatin1StringView aPiece) {
+  memcpy(Room(aText, aPiece.size()), aPiece.data(), static_cast<size_t>(aPiece.size()));
+}
+
+void Append(QByteArray& aText, QStringView aPiece) {
+  const qsizetype size = aText.size();
+  char* out = Room(aText, aPiece.size());
+  for (const QChar c : aPiece) {
+    if (c.unicode() >= 0x80) { // not plain ASCII: encode the whole piece
+      aText.truncate(size);
+      QStringEncoder encoder(QStringConverter::Utf8);
+      char* start = Room(aText, encoder.requiredSpace(aPiece.size()));
+      char* end = encoder.appendToBuffer(start, aPiece);
+      aText.truncate(size + (end - start));
+      return;
+    }
+    *out++ = static_cast<char>(c.unicode());
+  }
+}
+
+QStringList Lines(const QByteArray& aText) { return StorageText::SplitLines(QString::fromUtf8(aText)); }
+
+} // namespace IniText
 
 QString KeyTypeWord(TKeyType aType) {
   switch (aType) {
@@ -223,7 +360,7 @@ QString KeyTypeWord(TKeyType aType) {
   return QStringLiteral("Desconhecido");
 }
 
-TKeyType KeyTypeOfWord(const QString& aWord) {
+TKeyType KeyTypeOfWord(QStringView aWord) {
   static const struct {
     QLatin1StringView Word;
     TKeyType Type;
@@ -245,7 +382,7 @@ TIniKey::TIniKey(TKeyType aType) : FNome(QStringLiteral("None")), FValue(0), FTy
 TIniKey::~TIniKey() = default;
 
 void TIniKey::p_Nome(const QString& aNome) {
-  const bool renamed = FOwner && TIniKeys::Fold(aNome) != TIniKeys::Fold(FNome);
+  const bool renamed = FOwner && !SameName(aNome, FNome);
   FNome = aNome;
   if (renamed)
     FOwner->Reindex();
@@ -313,7 +450,7 @@ QVariant TIniKey::Normalize(const QVariant& aValue, TKeyType aType) {
   return out;
 }
 
-QVariant TIniKey::ParseValue(const QString& aText, TKeyType aType) {
+QVariant TIniKey::ParseValue(QStringView aText, TKeyType aType) {
   switch (aType) {
   case ktInt: {
     int value = 0;
@@ -334,7 +471,7 @@ QVariant TIniKey::ParseValue(const QString& aText, TKeyType aType) {
     return value;
   }
   default:
-    return aText;
+    return aText.toString();
   }
 }
 
@@ -345,28 +482,48 @@ QString TIniKey::FormatFloat(double aValue) {
     return aValue > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
   if (aValue == 0)
     return QStringLiteral("0");
-  const QLocale locale;
-  const QString point = locale.decimalPoint();
-  // 15 significant digits: one before the point and 14 after it in scientific notation.
-  const QString scientific = QString::number(std::fabs(aValue), 'e', 14);
-  const qsizetype e = scientific.indexOf(QLatin1Char('e'));
-  const int exponent = QStringView(scientific).sliced(e + 1).toInt();
-  QString digits = scientific.left(1) + scientific.mid(2, e - 2);
-  while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
-    digits.chop(1);
-  QString text = aValue < 0 ? locale.negativeSign() : QString();
+  const TNumberSymbols& symbols = NumberSymbols();
+  // 15 significant digits: one before the point and 14 after it in scientific notation ("d.dddde+XX").
+  char buffer[64];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(aValue), std::chars_format::scientific, 14);
+  const std::string_view scientific(buffer, static_cast<size_t>(result.ptr - buffer));
+  const size_t e = scientific.find('e');
+  int exponent = 0;
+  std::from_chars(scientific.data() + e + (scientific[e + 1] == '+' ? 2 : 1), scientific.data() + scientific.size(),
+                  exponent);
+  char digits[16];
+  size_t count = 0;
+  digits[count++] = scientific[0];
+  for (size_t i = 2; i < e; ++i)
+    digits[count++] = scientific[i];
+  while (count > 1 && digits[count - 1] == '0')
+    --count;
+  const auto digitText = [&](size_t from, size_t to) {
+    return QLatin1StringView(digits + from, static_cast<qsizetype>(to - from));
+  };
+
+  QString text;
+  text.reserve(24);
+  if (aValue < 0)
+    text += symbols.Minus;
   if (exponent >= 15 || exponent < -5) {
-    text += digits.left(1);
-    if (digits.size() > 1)
-      text += point + digits.mid(1);
+    text += digitText(0, 1);
+    if (count > 1)
+      text += symbols.Point + digitText(1, count);
     text += QLatin1Char('E') + QString::number(exponent);
   } else if (exponent >= 0) {
-    const QString whole = digits.left(exponent + 1);
-    text += whole + QString(exponent + 1 - whole.size(), QLatin1Char('0'));
-    if (digits.size() > exponent + 1)
-      text += point + digits.mid(exponent + 1);
+    const size_t whole = static_cast<size_t>(exponent) + 1;
+    text += digitText(0, std::min(whole, count));
+    for (size_t i = count; i < whole; ++i)
+      text += QLatin1Char('0');
+    if (count > whole)
+      text += symbols.Point + digitText(whole, count);
   } else {
-    text += QLatin1Char('0') + point + QString(-exponent - 1, QLatin1Char('0')) + digits;
+    text += QLatin1Char('0') + symbols.Point;
+    for (int i = 0; i < -exponent - 1; ++i)
+      text += QLatin1Char('0');
+    text += digitText(0, count);
   }
   return text;
 }
@@ -384,23 +541,40 @@ QString TIniKey::ValueLine() const {
   }
 }
 
-void TIniKey::AppendBody(QStringList& aLines) const {
-  // The scalar line first: a value that does not fit its type raises before anything is appended.
-  const bool scalar = FType != ktMult && FType != ktUnknow;
-  const QString value = scalar ? ValueLine() : QString();
-  aLines.append(QStringLiteral("    <Key Nome=\"") % FNome % QStringLiteral("\" Tipo=\"") % KeyTypeWord(FType) %
-                QStringLiteral("\">"));
-  if (FType == ktMult) {
-    for (const QString& item : FValueMult)
-      aLines.append(kIndent % item.trimmed());
-  } else {
-    aLines.append(kIndent % value);
+void TIniKey::AppendText(QByteArray& aText) const {
+  using namespace IniText;
+  // The scalar value first: a value that does not fit its type raises before anything is appended.
+  QString value;
+  if (FType == ktInt) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, Normalize(FValue, ktInt).toInt()).ptr;
+    value = QLatin1StringView(digits, end);
+  } else if (FType == ktString) {
+    value = VariantText(FValue);
+  } else if (FType != ktMult && FType != ktUnknow) {
+    value = ValueLine();
   }
-  aLines.append(QStringLiteral("    </key>"));
+  Append(aText, QLatin1StringView("    <Key Nome=\""));
+  Append(aText, FNome);
+  Append(aText, QLatin1StringView("\" Tipo=\""));
+  Append(aText, KeyTypeWord(FType));
+  Append(aText, QLatin1StringView("\">\r\n"));
+  if (FType == ktMult) {
+    for (const QString& item : FValueMult) {
+      Append(aText, QLatin1StringView("      "));
+      Append(aText, QStringView(item).trimmed());
+      Append(aText, QLatin1StringView("\r\n"));
+    }
+  } else {
+    Append(aText, QLatin1StringView("      "));
+    Append(aText, QStringView(value).trimmed());
+    Append(aText, QLatin1StringView("\r\n"));
+  }
+  Append(aText, QLatin1StringView("    </key>\r\n"));
 }
 
 void TIniKey::GetBody() {
-  QStringList lines;
-  AppendBody(lines);
-  FBody = lines;
+  QByteArray text;
+  AppendText(text);
+  FBody = IniText::Lines(text);
 }

@@ -15,6 +15,16 @@ enum TKeyType : unsigned char { ktInt, ktString, ktBool, ktFloat, ktMult, ktUnkn
 
 class TIniKey;
 
+// A name as a hash key that ignores letter case (simple case folding of every character), without making a
+// folded copy of the name on each lookup.
+struct TIniName {
+  QString Name;
+};
+bool operator==(const TIniName& a, const TIniName& b) noexcept;
+size_t qHash(const TIniName& name, size_t seed = 0) noexcept;
+// True when the two names are the same but for letter case.
+inline bool SameName(const QString& a, const QString& b) noexcept { return TIniName{a} == TIniName{b}; }
+
 // Owned items in creation order with a case-insensitive name index, so lookups stay constant-time while the
 // written order is the order of creation. Items are never removed one by one: deletion is a mark on the item.
 template <class T> class TIniNamedList {
@@ -32,23 +42,29 @@ public:
   auto begin() const { return FItems.begin(); }
   auto end() const { return FItems.end(); }
 
-  static QString Fold(const QString& name) { return name.toCaseFolded(); }
-
 private:
   struct TRange {
     int First;
     int Last;
   };
   std::vector<std::unique_ptr<T>> FItems;
-  QHash<QString, TRange> FIndex;
+  QHash<TIniName, TRange> FIndex;
 };
 
 using TIniKeys = TIniNamedList<TIniKey>;
 
+// Pieces of document text as the file holds it: UTF-8, CR LF after every line.
+namespace IniText {
+void Append(QByteArray& aText, QStringView aPiece);
+void Append(QByteArray& aText, QLatin1StringView aPiece);
+// The lines of a piece of document text.
+QStringList Lines(const QByteArray& aText);
+} // namespace IniText
+
 // Type word written in the "Tipo" attribute ("Integer", "String", "Boolean", "Float", "Mult", "Desconhecido").
 QString KeyTypeWord(TKeyType aType);
 // Type of a word read from a file: the five known words in any letter case, ktUnknow for any other.
-TKeyType KeyTypeOfWord(const QString& aWord);
+TKeyType KeyTypeOfWord(QStringView aWord);
 
 class TIniKey {
 public:
@@ -68,8 +84,8 @@ public:
   // Fills p_Body with the key block as written in the file. Raises Util::EConvertError when the value does not
   // fit the key's type (only possible when p_Value or p_Type were set by hand).
   void GetBody();
-  // Appends the key block to aLines (what GetBody puts in p_Body).
-  void AppendBody(QStringList& aLines) const;
+  // Appends the key block to aText as the file holds it (UTF-8, CR LF after every line).
+  void AppendText(QByteArray& aText) const;
 
   const QString& p_Nome() const { return FNome; }
   void p_Nome(const QString& aNome);
@@ -91,7 +107,7 @@ public:
   static QVariant Normalize(const QVariant& aValue, TKeyType aType);
   // The value of a trimmed value line read from a file, by the rules of the type; Util::EConvertError when the
   // text does not convert.
-  static QVariant ParseValue(const QString& aText, TKeyType aType);
+  static QVariant ParseValue(QStringView aText, TKeyType aType);
   // A float in general format with up to 15 significant digits and the locale's decimal separator.
   static QString FormatFloat(double aValue);
 
@@ -112,9 +128,9 @@ private:
 
 template <class T> T* TIniNamedList<T>::Add(std::unique_ptr<T> item) {
   const int index = Count();
-  auto it = FIndex.find(Fold(item->p_Nome()));
+  auto it = FIndex.find(TIniName{item->p_Nome()});
   if (it == FIndex.end())
-    FIndex.insert(Fold(item->p_Nome()), TRange{index, index});
+    FIndex.insert(TIniName{item->p_Nome()}, TRange{index, index});
   else
     it->Last = index;
   if constexpr (std::is_same_v<T, TIniKey>)
@@ -124,12 +140,12 @@ template <class T> T* TIniNamedList<T>::Add(std::unique_ptr<T> item) {
 }
 
 template <class T> int TIniNamedList<T>::IndexOfFirst(const QString& name) const {
-  const auto it = FIndex.constFind(Fold(name));
+  const auto it = FIndex.constFind(TIniName{name});
   return it == FIndex.constEnd() ? -1 : it->First;
 }
 
 template <class T> int TIniNamedList<T>::IndexOfLast(const QString& name) const {
-  const auto it = FIndex.constFind(Fold(name));
+  const auto it = FIndex.constFind(TIniName{name});
   return it == FIndex.constEnd() ? -1 : it->Last;
 }
 
@@ -141,9 +157,10 @@ template <class T> void TIniNamedList<T>::Clear() {
 template <class T> void TIniNamedList<T>::Reindex() {
   FIndex.clear();
   for (int i = 0; i < Count(); ++i) {
-    auto it = FIndex.find(Fold(FItems[static_cast<size_t>(i)]->p_Nome()));
+    const TIniName name{FItems[static_cast<size_t>(i)]->p_Nome()};
+    auto it = FIndex.find(name);
     if (it == FIndex.end())
-      FIndex.insert(Fold(FItems[static_cast<size_t>(i)]->p_Nome()), TRange{i, i});
+      FIndex.insert(name, TRange{i, i});
     else
       it->Last = i;
   }

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QStringBuilder>
 #include <vector>
 
 namespace {
@@ -15,33 +14,80 @@ namespace {
 // Line 1 of every document; it must hold none of the tag texts the reader looks for.
 const QString kNotice = QStringLiteral("Zenva Sistemas (c) 2024 - documento de dados");
 
-bool Has(const QString& line, QLatin1StringView text) { return line.contains(text); }
+// Tag texts found in a line (case-sensitive, anywhere in it), found in one pass over the line's "<" characters.
+enum TLineTag : unsigned {
+  tgCloseSection = 1, // "</Section"
+  tgCloseHeader = 2,  // "</Header"
+  tgCloseKey = 4,     // "</Key"
+  tgKey = 8,          // "<Key"
+  tgHeader = 16,      // "<Header"
+  tgSection = 32,     // "<Section"
+  tgManager = 64,     // "<Manager"
+  tgEndOfList = 128,  // "</key", which ends a multi-line value
+};
 
-} // namespace
+unsigned LineTags(QStringView line) {
+  unsigned tags = 0;
+  for (qsizetype p = line.indexOf(u'<'); p >= 0; p = line.indexOf(u'<', p + 1)) {
+    QStringView rest = line.sliced(p + 1);
+    if (rest.startsWith(u'/')) {
+      rest = rest.sliced(1);
+      if (rest.startsWith(u"Section"))
+        tags |= tgCloseSection;
+      else if (rest.startsWith(u"Header"))
+        tags |= tgCloseHeader;
+      else if (rest.startsWith(u"Key"))
+        tags |= tgCloseKey;
+      else if (rest.startsWith(u"key"))
+        tags |= tgEndOfList;
+    } else if (rest.startsWith(u"Key")) {
+      tags |= tgKey;
+    } else if (rest.startsWith(u"Header")) {
+      tags |= tgHeader;
+    } else if (rest.startsWith(u"Section")) {
+      tags |= tgSection;
+    } else if (rest.startsWith(u"Manager")) {
+      tags |= tgManager;
+    }
+  }
+  return tags;
+}
 
-QString IniAttribute(const QString& aLine, const QString& aName) {
-  const QStringView line = QStringView(aLine).trimmed();
+// The attribute's text as a view of the line; false when no "=" has that attribute name.
+bool AttributeView(QStringView aLine, QStringView aName, QStringView& aValue) {
+  const QStringView line = aLine.trimmed();
   qsizetype blank = -1; // last blank seen, so each attribute name costs no backward scan
   for (qsizetype p = 0; p < line.size(); ++p) {
     const QChar c = line[p];
-    if (c == QLatin1Char(' ')) {
+    if (c == u' ') {
       blank = p;
-    } else if (c == QLatin1Char('=')) {
-      const QStringView name = line.sliced(blank + 1, p - blank - 1);
-      if (name.compare(aName, Qt::CaseInsensitive) != 0)
+    } else if (c == u'=') {
+      if (line.sliced(blank + 1, p - blank - 1).compare(aName, Qt::CaseInsensitive) != 0)
         continue;
       // The character right after "=" is taken to be the opening quotation mark.
       const qsizetype start = p + 2;
-      if (start >= line.size())
-        return QString();
-      qsizetype end = line.indexOf(QLatin1Char('"'), start);
+      if (start >= line.size()) {
+        aValue = QStringView();
+        return true;
+      }
+      qsizetype end = line.indexOf(u'"', start);
       if (end < 0)
         end = line.size();
-      return line.sliced(start, end - start).toString();
+      aValue = line.sliced(start, end - start);
+      return true;
     }
   }
-  return QStringLiteral("None");
+  return false;
 }
+
+QString Attribute(QStringView aLine, QStringView aName) {
+  QStringView value;
+  return AttributeView(aLine, aName, value) ? value.toString() : QStringLiteral("None");
+}
+
+} // namespace
+
+QString IniAttribute(const QString& aLine, const QString& aName) { return Attribute(aLine, aName); }
 
 TIniManager::TIniManager(const QString& aPath, const QString& aFileName, const QString& aExt)
     : FPath(aPath), FFileName(aFileName), FFileExt(aExt) {
@@ -68,95 +114,128 @@ QString TIniManager::FileName() const { return Folder() + FFileName + FFileExt; 
 bool TIniManager::Load() {
   const QString fileName = FileName();
   if (!QFileInfo(fileName).isFile()) {
-    FBody.clear();
+    SetBodyText(QByteArray());
     return false;
   }
-  FBody = StorageText::ReadLines(fileName);
+  QStringList lines = StorageText::ReadLines(fileName);
+  FBodyIsText = false;
+  FBodyText.clear();
+  FBody = std::move(lines);
   return !FBody.isEmpty();
 }
 
 void TIniManager::BuildStructure(bool aNoLoad) {
   if (!aNoLoad && !Load())
     return;
-  const QStringList lines = FBody; // shared, not copied; the loop may not be disturbed by changes to p_Body
+  const QStringList lines = p_Body(); // shared, not copied; the loop is not disturbed by changes to p_Body
   const int count = static_cast<int>(lines.size());
   if (count == 0)
     return;
+  std::vector<unsigned char> tags(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i)
+    tags[static_cast<size_t>(i)] = static_cast<unsigned char>(LineTags(lines[i]));
+  // nextEnd[j]: first line at or after j that holds "</key"; built on the first multi-line key.
+  std::vector<int> nextEnd;
   // The last line is never interpreted, unless it is the only one.
   const int last = count == 1 ? 0 : count - 2;
   QString header = QStringLiteral("None");
-  // nextClose[j]: first line at or after j that holds "</key"; built on the first multi-line key.
-  std::vector<int> nextClose;
 
   for (int i = 0; i <= last; ++i) {
+    const unsigned tag = tags[static_cast<size_t>(i)];
     const QString& line = lines[i];
-    if (Has(line, QLatin1StringView("</Section"))) {
-      continue; // the current section object stays what it was: keys after it still land there
-    }
-    if (Has(line, QLatin1StringView("</Header"))) {
+    // "</Section" changes nothing that is used: the current section object stays, and keys after it land there.
+    if (tag & tgCloseSection)
+      continue;
+    if (tag & tgCloseHeader) {
       header = QStringLiteral("None");
       continue;
     }
-    if (Has(line, QLatin1StringView("</Key")))
+    if (tag & tgCloseKey)
       continue;
-    if (Has(line, QLatin1StringView("<Key"))) {
-      const TKeyType type = KeyTypeOfWord(IniAttribute(line, QStringLiteral("Tipo")));
-      const QString name = IniAttribute(line, QStringLiteral("Nome"));
+    if (tag & tgKey) {
+      QStringView word;
+      const TKeyType type = AttributeView(line, u"Tipo", word) ? KeyTypeOfWord(word) : ktUnknow;
       if (!FSection || type == ktUnknow)
         continue;
+      const QString name = Attribute(line, u"Nome");
       if (type == ktMult) {
-        if (nextClose.empty()) {
-          nextClose.assign(static_cast<size_t>(count) + 1, count);
+        if (nextEnd.empty()) {
+          nextEnd.assign(static_cast<size_t>(count) + 1, count);
           for (int j = count - 1; j >= 0; --j)
-            nextClose[static_cast<size_t>(j)] =
-                lines[j].contains(QLatin1StringView("</key")) ? j : nextClose[static_cast<size_t>(j) + 1];
+            nextEnd[static_cast<size_t>(j)] =
+                (tags[static_cast<size_t>(j)] & tgEndOfList) ? j : nextEnd[static_cast<size_t>(j) + 1];
         }
-        const int end = nextClose[static_cast<size_t>(i) + 1];
+        const int end = nextEnd[static_cast<size_t>(i) + 1];
         FSection->WriteMult(name, lines.mid(i + 1, end - i - 1), ktMult, header);
       } else {
         // A key line alone in a one-line body has no value line; its value is the empty text.
-        const QString text = i + 1 < count ? lines[i + 1].trimmed() : QString();
+        const QStringView text = i + 1 < count ? QStringView(lines[i + 1]).trimmed() : QStringView();
         FSection->WriteKey(name, TIniKey::ParseValue(text, type), type, header);
       }
-    } else if (Has(line, QLatin1StringView("<Header"))) {
-      header = IniAttribute(line, QStringLiteral("Nome"));
+    } else if (tag & tgHeader) {
+      header = Attribute(line, u"Nome");
       if (FSection)
         FSection->InsertHeader(header);
-    } else if (Has(line, QLatin1StringView("<Section"))) {
-      CreateSection(IniAttribute(line, QStringLiteral("Nome")));
-    } else if (Has(line, QLatin1StringView("<Manager"))) {
-      FDesc = IniAttribute(line, QStringLiteral("Desc"));
+    } else if (tag & tgSection) {
+      CreateSection(Attribute(line, u"Nome"));
+    } else if (tag & tgManager) {
+      FDesc = Attribute(line, u"Desc");
     }
   }
 }
 
-QStringList TIniManager::BuildBody(const QString& aDesc) const {
+QByteArray TIniManager::BuildText(const QString& aDesc) const {
   const QString title = Util::AppTitle.isEmpty() ? QStringLiteral("Quorvel") : Util::AppTitle;
-  QStringList lines;
-  lines.append(kNotice);
-  lines.append(QStringLiteral("<Manager ") % title % QStringLiteral(" Desc=\"") % (FDesc.isEmpty() ? aDesc : FDesc) %
-               QStringLiteral("\">"));
+  QByteArray text;
+  // The text last written or read is the best guess of the size of this one.
+  text.reserve(std::max<qsizetype>(4096, FBodyIsText ? FBodyText.size() + FBodyText.size() / 8 : FBody.size() * 40));
+  IniText::Append(text, kNotice);
+  IniText::Append(text, QLatin1StringView("\r\n<Manager "));
+  IniText::Append(text, title);
+  IniText::Append(text, QLatin1StringView(" Desc=\""));
+  IniText::Append(text, FDesc.isEmpty() ? aDesc : FDesc);
+  IniText::Append(text, QLatin1StringView("\">\r\n"));
   for (const auto& section : FSections)
     if (!section->p_Deleted())
-      section->AppendBody(lines);
-  lines.append(QStringLiteral("</Manager>"));
-  return lines;
+      section->AppendText(text);
+  IniText::Append(text, QLatin1StringView("</Manager>\r\n"));
+  return text;
 }
 
-void TIniManager::GetBody(const QString& aDesc) { FBody = BuildBody(aDesc); }
+void TIniManager::SetBodyText(QByteArray aText) {
+  FBodyText = std::move(aText);
+  FBodyIsText = true;
+  FBody.clear();
+}
+
+const QStringList& TIniManager::p_Body() const {
+  if (FBodyIsText) {
+    FBody = IniText::Lines(FBodyText);
+    FBodyText.clear();
+    FBodyIsText = false;
+  }
+  return FBody;
+}
+
+void TIniManager::GetBody(const QString& aDesc) {
+  SetBodyText(BuildText(aDesc));
+  p_Body();
+}
 
 void TIniManager::Save(const QString& aDesc) {
-  QStringList lines = BuildBody(aDesc);
-  StorageText::WriteLines(FileName(), lines);
-  FBody = std::move(lines);
+  QByteArray text = BuildText(aDesc);
+  StorageText::WriteBytes(FileName(), text);
+  SetBodyText(std::move(text));
 }
 
 void TIniManager::Backup(const QString& aDesc) {
-  QStringList lines = BuildBody(aDesc);
-  QStringList dated = lines;
-  dated.prepend(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
-  StorageText::WriteLines(Folder() + FFileName + QStringLiteral(".iniBKP"), dated);
-  FBody = std::move(lines);
+  QByteArray text = BuildText(aDesc);
+  QByteArray dated;
+  IniText::Append(dated, QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+  IniText::Append(dated, QLatin1StringView("\r\n"));
+  dated.append(text);
+  StorageText::WriteBytes(Folder() + FFileName + QStringLiteral(".iniBKP"), dated);
+  SetBodyText(std::move(text));
 }
 
 bool TIniManager::GetSection(const QString& aName) {
@@ -219,7 +298,7 @@ void TIniManager::Clear() {
   FSections.Clear();
   FSecIndex = -1;
   FSecCount = 0;
-  FBody.clear();
+  SetBodyText(QByteArray());
 }
 
 void TIniManager::DelSection(const QString& aName) {

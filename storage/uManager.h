@@ -56,12 +56,14 @@ public:
   const TIniSections& p_Sections() const { return FSections; }
   int p_SecIndex() const { return FSecIndex; }
   int p_SecCount() const { return FSecCount; }
-  const QStringList& p_Body() const { return FBody; }
+  const QStringList& p_Body() const;
   const QStringList& p_SectionList() const { return FSectionList; }
   TIniKey* p_Key() const { return FKey; }
 
 private:
-  QStringList BuildBody(const QString& aDesc) const;
+  // The complete text of the file as it is written (UTF-8, CR LF).
+  QByteArray BuildText(const QString& aDesc) const;
+  void SetBodyText(QByteArray aText);
   QString Folder() const;
 
   QString FPath;
@@ -72,7 +74,10 @@ private:
   TIniSections FSections;
   int FSecIndex = -1;
   int FSecCount = 0;
-  QStringList FBody;
+  // The body as lines; after a save it is kept as the written text and split into lines only when asked for.
+  mutable QStringList FBody;
+  mutable QByteArray FBodyText;
+  mutable bool FBodyIsText = false;
   QStringList FSectionList;
   TIniKey* FKey = nullptr;
 };

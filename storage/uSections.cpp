@@ -1,7 +1,5 @@
 #include "storage/uSections.h"
 
-#include <QStringBuilder>
-
 TIniSection::TIniSection(const QString& aNome) : FNome(aNome) {}
 
 TIniSection::~TIniSection() = default;
@@ -126,19 +124,21 @@ void TIniSection::WriteMult(const QString& aNome, const QStringList& aValue, TKe
   FKeyIndex = header->p_KeyIndex();
 }
 
-void TIniSection::AppendBody(QStringList& aLines) const {
-  aLines.append(QStringLiteral("<Section Nome=\"") % FNome % QStringLiteral("\">"));
+void TIniSection::AppendText(QByteArray& aText) const {
+  IniText::Append(aText, QLatin1StringView("<Section Nome=\""));
+  IniText::Append(aText, FNome);
+  IniText::Append(aText, QLatin1StringView("\">\r\n"));
   for (const auto& key : FKeys)
     if (!key->p_Deleted())
-      key->AppendBody(aLines);
+      key->AppendText(aText);
   for (const auto& header : FHeaders)
     if (!header->p_deleted())
-      header->AppendBody(aLines);
-  aLines.append(QStringLiteral("</Section>"));
+      header->AppendText(aText);
+  IniText::Append(aText, QLatin1StringView("</Section>\r\n"));
 }
 
 void TIniSection::GetBody() {
-  QStringList lines;
-  AppendBody(lines);
-  FBody = lines;
+  QByteArray text;
+  AppendText(text);
+  FBody = IniText::Lines(text);
 }
