@@ -1,0 +1,202 @@
+#include "tests/mail/LocalSmtpServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTcpServer>
+
+namespace TestSupport {
+
+namespace {
+
+const char* const kServerScript = R"PY(
+import os, sys
+from aiosmtpd.controller import Controller
+
+out, port = sys.argv[1], int(sys.argv[2])
+
+class Sink:
+    async def handle_DATA(self, server, session, envelope):
+        count = len([f for f in os.listdir(out) if f.endswith('.eml')])
+        base = os.path.join(out, '%04d' % count)
+        with open(base + '.env', 'w') as f:
+            f.write(envelope.mail_from + '\n' + '\n'.join(envelope.rcpt_tos) + '\n')
+        with open(base + '.tmp', 'wb') as f:
+            f.write(envelope.original_content)
+        os.rename(base + '.tmp', base + '.eml')
+        return '250 OK'
+
+controller = Controller(Sink(), hostname='127.0.0.1', port=port)
+controller.start()
+print('READY', flush=True)
+sys.stdin.read()
+controller.stop()
+)PY";
+
+QByteArray Unfold(const QByteArray& headers) {
+  QByteArray text = headers;
+  text.replace("\r\n ", " ").replace("\r\n\t", " ");
+  return text;
+}
+
+QString HeaderIn(const QByteArray& headers, const QString& name) {
+  const QList<QByteArray> lines = Unfold(headers).split('\n');
+  const QByteArray key = name.toLatin1().toLower() + ":";
+  for (QByteArray line : lines) {
+    line = line.trimmed();
+    if (line.toLower().startsWith(key))
+      return QString::fromLatin1(line.mid(key.size()).trimmed());
+  }
+  return QString();
+}
+
+QByteArray DecodeQuotedPrintable(const QByteArray& text) {
+  QByteArray out;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] != '=') {
+      out += text[i];
+      continue;
+    }
+    if (text.mid(i + 1, 2) == "\r\n") {
+      i += 2;
+      continue;
+    }
+    bool ok = false;
+    const int value = text.mid(i + 1, 2).toInt(&ok, 16);
+    if (ok) {
+      out += char(value);
+      i += 2;
+    } else {
+      out += '=';
+    }
+  }
+  return out;
+}
+
+void SplitHeaders(const QByteArray& raw, QByteArray& headers, QByteArray& body) {
+  const qsizetype end = raw.indexOf("\r\n\r\n");
+  headers = end < 0 ? raw : raw.left(end + 2);
+  body = end < 0 ? QByteArray() : raw.mid(end + 4);
+}
+
+} // namespace
+
+QString TMimePart::Header(const QString& name) const { return HeaderIn(Headers, name); }
+
+QString TReceivedMail::Header(const QString& name) const {
+  QByteArray headers, body;
+  SplitHeaders(Raw, headers, body);
+  return HeaderIn(headers, name);
+}
+
+bool TReceivedMail::HasHeader(const QString& name) const {
+  QByteArray headers, body;
+  SplitHeaders(Raw, headers, body);
+  return ("\n" + Unfold(headers).toLower()).contains("\n" + name.toLatin1().toLower() + ":");
+}
+
+QList<TMimePart> TReceivedMail::Parts() const {
+  QByteArray headers, body;
+  SplitHeaders(Raw, headers, body);
+  const QRegularExpression boundaryPattern(QStringLiteral("boundary=\"?([^\";]+)\"?"));
+  const auto match = boundaryPattern.match(HeaderIn(headers, QStringLiteral("Content-Type")));
+  QList<QByteArray> chunks;
+  if (match.hasMatch()) {
+    const QByteArray delimiter = "--" + match.captured(1).toLatin1();
+    qsizetype from = body.indexOf(delimiter);
+    while (from >= 0) {
+      from += delimiter.size();
+      if (body.mid(from, 2) == "--")
+        break;
+      from += 2; // the line break after the delimiter
+      const qsizetype next = body.indexOf("\r\n" + delimiter, from);
+      chunks << body.mid(from, next < 0 ? -1 : next - from);
+      from = next < 0 ? -1 : next + 2;
+    }
+  } else {
+    chunks << headers + "\r\n" + body;
+  }
+  QList<TMimePart> parts;
+  for (const QByteArray& chunk : chunks) {
+    TMimePart part;
+    SplitHeaders(chunk, part.Headers, part.Body);
+    const QString encoding = part.Header(QStringLiteral("Content-Transfer-Encoding")).toLower();
+    if (encoding == QLatin1String("base64"))
+      part.Body = QByteArray::fromBase64(part.Body);
+    else if (encoding == QLatin1String("quoted-printable"))
+      part.Body = DecodeQuotedPrintable(part.Body);
+    parts << part;
+  }
+  return parts;
+}
+
+TLocalSmtpServer::~TLocalSmtpServer() { Stop(); }
+
+bool TLocalSmtpServer::Start(const QString& folder) {
+  FFolder = folder;
+  QDir().mkpath(folder);
+  {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+      return false;
+    FPort = probe.serverPort();
+  }
+  FProcess = std::make_unique<QProcess>();
+  FProcess->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  FProcess->start(QStringLiteral("/usr/bin/python3"),
+                  {QStringLiteral("-c"), QString::fromUtf8(kServerScript), folder, QString::number(FPort)});
+  if (!FProcess->waitForStarted(10000))
+    return false;
+  QByteArray output;
+  while (!output.contains("READY")) {
+    if (!FProcess->waitForReadyRead(15000))
+      return false;
+    output += FProcess->readAllStandardOutput();
+  }
+  return true;
+}
+
+void TLocalSmtpServer::Stop() {
+  if (!FProcess)
+    return;
+  FProcess->closeWriteChannel();
+  if (!FProcess->waitForFinished(5000)) {
+    FProcess->kill();
+    FProcess->waitForFinished(2000);
+  }
+  FProcess.reset();
+}
+
+QList<TReceivedMail> TLocalSmtpServer::Received() const {
+  QList<TReceivedMail> mails;
+  const QStringList names = QDir(FFolder).entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name);
+  for (const QString& name : names) {
+    TReceivedMail mail;
+    QFile raw(FFolder + "/" + name);
+    if (raw.open(QIODevice::ReadOnly))
+      mail.Raw = raw.readAll();
+    QFile envelope(FFolder + "/" + QString(name).replace(".eml", ".env"));
+    if (envelope.open(QIODevice::ReadOnly)) {
+      QStringList lines = QString::fromUtf8(envelope.readAll()).split('\n', Qt::SkipEmptyParts);
+      if (!lines.isEmpty())
+        mail.MailFrom = lines.takeFirst();
+      mail.RcptTo = lines;
+    }
+    mails << mail;
+  }
+  return mails;
+}
+
+void TLocalSmtpServer::Clear() const {
+  QDir folder(FFolder);
+  for (const QString& name : folder.entryList(QDir::Files))
+    folder.remove(name);
+}
+
+quint16 ClosedLocalPort() {
+  QTcpServer server;
+  server.listen(QHostAddress::LocalHost, 0);
+  return server.serverPort();
+}
+
+} // namespace TestSupport
