@@ -50,29 +50,22 @@ QPixmap Background() {
        {QRectF(60, 300, 160, 34), QRectF(120, 285, 110, 40), QRectF(420, 250, 180, 30), QRectF(470, 236, 90, 36)})
     p.drawEllipse(cloud);
 
-  QPainterPath back;
-  back.moveTo(0, 360);
-  back.cubicTo(180, 310, 380, 420, kWidth, 340);
-  back.lineTo(kWidth, kHeight);
-  back.lineTo(0, kHeight);
-  back.closeSubpath();
-  QLinearGradient backFill(0, 330, 0, kHeight);
-  backFill.setColorAt(0, QColor(0x3f, 0xc1, 0xc9, 170));
-  backFill.setColorAt(1, QColor(0x0b, 0x7d, 0x8c, 200));
-  p.setBrush(backFill);
-  p.drawPath(back);
-
-  QPainterPath front;
-  front.moveTo(0, 410);
-  front.cubicTo(220, 370, 420, 460, kWidth, 395);
-  front.lineTo(kWidth, kHeight);
-  front.lineTo(0, kHeight);
-  front.closeSubpath();
-  QLinearGradient frontFill(0, 380, 0, kHeight);
-  frontFill.setColorAt(0, QColor(0x0e, 0x8f, 0x9e, 230));
-  frontFill.setColorAt(1, QColor(0x05, 0x55, 0x63, 255));
-  p.setBrush(frontFill);
-  p.drawPath(front);
+  // A band of sea from a wavy top edge down to the bottom of the picture.
+  const auto wave = [&p](qreal left, QPointF c1, QPointF c2, qreal right, QColor top, QColor bottom) {
+    QPainterPath band;
+    band.moveTo(0, left);
+    band.cubicTo(c1, c2, QPointF(kWidth, right));
+    band.lineTo(kWidth, kHeight);
+    band.lineTo(0, kHeight);
+    band.closeSubpath();
+    QLinearGradient fill(0, std::min(left, right) - 30, 0, kHeight);
+    fill.setColorAt(0, top);
+    fill.setColorAt(1, bottom);
+    p.setBrush(fill);
+    p.drawPath(band);
+  };
+  wave(360, {180, 310}, {380, 420}, 340, QColor(0x3f, 0xc1, 0xc9, 170), QColor(0x0b, 0x7d, 0x8c, 200));
+  wave(410, {220, 370}, {420, 460}, 395, QColor(0x0e, 0x8f, 0x9e, 230), QColor(0x05, 0x55, 0x63, 255));
 
   p.setClipping(false);
   p.setBrush(Qt::NoBrush);
