@@ -63,26 +63,35 @@ QString Decode(const QByteArray& bytes) {
   return DecodeWindows1252(bytes);
 }
 
-QStringList SplitLines(const QString& text) {
-  QStringList lines;
-  const QChar* data = text.constData();
+QList<QStringView> SplitLineViews(QStringView text) {
+  QList<QStringView> lines;
+  const QChar* data = text.data();
   const qsizetype size = text.size();
   qsizetype start = 0;
   for (qsizetype i = 0; i < size; ++i) {
     const char16_t c = data[i].unicode();
     if (c != u'\n' && c != u'\r')
       continue;
-    lines.append(text.mid(start, i - start));
+    lines.append(text.sliced(start, i - start));
     if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n')
       ++i;
     start = i + 1;
   }
   if (start < size)
-    lines.append(text.mid(start));
+    lines.append(text.sliced(start));
   return lines;
 }
 
-QStringList ReadLines(const QString& fileName) {
+QStringList SplitLines(const QString& text) {
+  const QList<QStringView> views = SplitLineViews(text);
+  QStringList lines;
+  lines.reserve(views.size());
+  for (const QStringView line : views)
+    lines.append(line.toString());
+  return lines;
+}
+
+QString ReadText(const QString& fileName) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly))
     throw Util::EInOutError(
@@ -91,8 +100,10 @@ QStringList ReadLines(const QString& fileName) {
   if (file.error() != QFileDevice::NoError)
     throw Util::EInOutError(
         QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(fileName, file.errorString()));
-  return SplitLines(Decode(bytes));
+  return Decode(bytes);
 }
+
+QStringList ReadLines(const QString& fileName) { return SplitLines(ReadText(fileName)); }
 
 QByteArray Encode(const QStringList& lines) {
   QStringEncoder encoder(QStringConverter::Utf8);

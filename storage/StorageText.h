@@ -11,6 +11,8 @@ namespace StorageText {
 
 // The lines of a file. A missing or unreadable file raises Util::EInOutError.
 QStringList ReadLines(const QString& fileName);
+// The decoded text of a file, as ReadLines reads it before splitting it into lines.
+QString ReadText(const QString& fileName);
 
 // Text of file bytes: UTF-8 / UTF-16 / UTF-32 by their byte-order mark (the mark is dropped), else UTF-8 when
 // every byte sequence is valid UTF-8, else Windows-1252.
@@ -19,6 +21,8 @@ QString Decode(const QByteArray& bytes);
 // Splits text into lines at CR LF, LF or a lone CR. A final line break ends the last line and adds no empty
 // line, so "a\r\nb\r\n" and "a\r\nb" both give two lines and an empty text gives none.
 QStringList SplitLines(const QString& text);
+// The same lines as views into the text, for readers that need no copies.
+QList<QStringView> SplitLineViews(QStringView text);
 
 // UTF-8 bytes of the lines, each followed by CR LF.
 QByteArray Encode(const QStringList& lines);

@@ -117,17 +117,28 @@ bool TIniManager::Load() {
     SetBodyText(QByteArray());
     return false;
   }
-  QStringList lines = StorageText::ReadLines(fileName);
-  FBodyIsText = false;
+  QString text = StorageText::ReadText(fileName);
+  FBody.clear();
   FBodyText.clear();
-  FBody = std::move(lines);
-  return !FBody.isEmpty();
+  FBodySource = std::move(text);
+  FBodyForm = TBodyForm::Text;
+  return !FBodySource.isEmpty(); // any character makes a line
 }
 
 void TIniManager::BuildStructure(bool aNoLoad) {
   if (!aNoLoad && !Load())
     return;
-  const QStringList lines = p_Body(); // shared, not copied; the loop is not disturbed by changes to p_Body
+  // Views into the body, which is held (shared, not copied) so that the loop is not disturbed by changes to it.
+  const QString source = FBodyForm == TBodyForm::Text ? FBodySource : QString();
+  const QStringList body = FBodyForm == TBodyForm::Text ? QStringList() : p_Body();
+  QList<QStringView> lines;
+  if (FBodyForm == TBodyForm::Text) {
+    lines = StorageText::SplitLineViews(source);
+  } else {
+    lines.reserve(body.size());
+    for (const QString& line : body)
+      lines.append(line);
+  }
   const int count = static_cast<int>(lines.size());
   if (count == 0)
     return;
@@ -142,7 +153,7 @@ void TIniManager::BuildStructure(bool aNoLoad) {
 
   for (int i = 0; i <= last; ++i) {
     const unsigned tag = tags[static_cast<size_t>(i)];
-    const QString& line = lines[i];
+    const QStringView line = lines[i];
     // "</Section" changes nothing that is used: the current section object stays, and keys after it land there.
     if (tag & tgCloseSection)
       continue;
@@ -166,10 +177,14 @@ void TIniManager::BuildStructure(bool aNoLoad) {
                 (tags[static_cast<size_t>(j)] & tgEndOfList) ? j : nextEnd[static_cast<size_t>(j) + 1];
         }
         const int end = nextEnd[static_cast<size_t>(i) + 1];
-        FSection->WriteMult(name, lines.mid(i + 1, end - i - 1), ktMult, header);
+        QStringList items;
+        items.reserve(end - i - 1);
+        for (int j = i + 1; j < end; ++j)
+          items.append(lines[j].toString());
+        FSection->WriteMult(name, items, ktMult, header);
       } else {
         // A key line alone in a one-line body has no value line; its value is the empty text.
-        const QStringView text = i + 1 < count ? QStringView(lines[i + 1]).trimmed() : QStringView();
+        const QStringView text = i + 1 < count ? lines[i + 1].trimmed() : QStringView();
         FSection->WriteKey(name, TIniKey::ParseValue(text, type), type, header);
       }
     } else if (tag & tgHeader) {
@@ -188,7 +203,10 @@ QByteArray TIniManager::BuildText(const QString& aDesc) const {
   const QString title = Util::AppTitle.isEmpty() ? QStringLiteral("Quorvel") : Util::AppTitle;
   QByteArray text;
   // The text last written or read is the best guess of the size of this one.
-  text.reserve(std::max<qsizetype>(4096, FBodyIsText ? FBodyText.size() + FBodyText.size() / 8 : FBody.size() * 40));
+  const qsizetype hint = FBodyForm == TBodyForm::Bytes  ? FBodyText.size()
+                         : FBodyForm == TBodyForm::Text ? FBodySource.size()
+                                                        : FBody.size() * 40;
+  text.reserve(std::max<qsizetype>(4096, hint + hint / 8));
   IniText::Append(text, kNotice);
   IniText::Append(text, QLatin1StringView("\r\n<Manager "));
   IniText::Append(text, title);
@@ -204,15 +222,20 @@ QByteArray TIniManager::BuildText(const QString& aDesc) const {
 
 void TIniManager::SetBodyText(QByteArray aText) {
   FBodyText = std::move(aText);
-  FBodyIsText = true;
+  FBodyForm = TBodyForm::Bytes;
   FBody.clear();
+  FBodySource.clear();
 }
 
 const QStringList& TIniManager::p_Body() const {
-  if (FBodyIsText) {
+  if (FBodyForm == TBodyForm::Bytes)
     FBody = IniText::Lines(FBodyText);
+  else if (FBodyForm == TBodyForm::Text)
+    FBody = StorageText::SplitLines(FBodySource);
+  if (FBodyForm != TBodyForm::Lines) {
     FBodyText.clear();
-    FBodyIsText = false;
+    FBodySource.clear();
+    FBodyForm = TBodyForm::Lines;
   }
   return FBody;
 }

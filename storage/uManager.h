@@ -74,10 +74,13 @@ private:
   TIniSections FSections;
   int FSecIndex = -1;
   int FSecCount = 0;
-  // The body as lines; after a save it is kept as the written text and split into lines only when asked for.
+  // The body as lines. After a load it is kept as the file's decoded text, after a save as the written bytes,
+  // and split into lines only when asked for, so a document is read and written without a string per line.
+  enum class TBodyForm { Lines, Text, Bytes };
   mutable QStringList FBody;
+  mutable QString FBodySource;
   mutable QByteArray FBodyText;
-  mutable bool FBodyIsText = false;
+  mutable TBodyForm FBodyForm = TBodyForm::Lines;
   QStringList FSectionList;
   TIniKey* FKey = nullptr;
 };
