@@ -1,0 +1,8 @@
+#include "users/uUsersState.h"
+
+namespace Util {
+
+QString PhotosFolder;
+QString CepFolder;
+
+} // namespace Util
