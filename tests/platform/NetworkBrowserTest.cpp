@@ -67,6 +67,7 @@ TEST_F(RealNetworkBrowser, AComputerWithoutFileSharingGivesNothingQuickly) {
   // The client configuration keeps every lookup on the loopback interface.
   WriteFile(Home() + "/.smb/smb.conf", "[global]\nname resolve order = host\ninterfaces = lo\n"
                                        "bind interfaces only = yes\nclient min protocol = SMB2\n");
+  Platform::SetNetworkBrowser(nullptr); // the real neighbourhood instead of the fixture's fake
   QElapsedTimer clock;
   clock.start();
   QString error;

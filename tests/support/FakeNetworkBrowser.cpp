@@ -2,9 +2,12 @@
 
 namespace TestSupport {
 
-TFakeNetworkBrowser::TFakeNetworkBrowser() { Platform::SetNetworkBrowser(this); }
+TFakeNetworkBrowser::TFakeNetworkBrowser() : FPrevious(&Platform::NetworkBrowser()) {
+  Platform::SetNetworkBrowser(this);
+}
 
-TFakeNetworkBrowser::~TFakeNetworkBrowser() { Platform::SetNetworkBrowser(nullptr); }
+// Puts back whatever was installed before, so a test may nest a fake inside the fixture's own.
+TFakeNetworkBrowser::~TFakeNetworkBrowser() { Platform::SetNetworkBrowser(FPrevious); }
 
 QList<Platform::TNetResource> TFakeNetworkBrowser::Children(const QString& container, QString* error) {
   Requests.append(container);

@@ -23,6 +23,9 @@ public:
   // Error text reported for every request (after the listed children, as a broken enumeration reports).
   QString Error;
   QStringList Requests;
+
+private:
+  Platform::INetworkBrowser* FPrevious;
 };
 
 } // namespace TestSupport

@@ -2,9 +2,10 @@
 
 namespace TestSupport {
 
-TFakeShell::TFakeShell() { Platform::SetShell(this); }
+TFakeShell::TFakeShell() : FPrevious(&Platform::Shell()) { Platform::SetShell(this); }
 
-TFakeShell::~TFakeShell() { Platform::SetShell(nullptr); }
+// Puts back whatever was installed before, so a test may nest a fake inside the fixture's own.
+TFakeShell::~TFakeShell() { Platform::SetShell(FPrevious); }
 
 bool TFakeShell::Open(const QString& target, const QString& parameters) {
   Calls.append({QStringLiteral("Open"), target, parameters, QString(), QString()});

@@ -32,6 +32,9 @@ public:
 
   QList<TShellCall> Calls;
   bool Result = true; // what Open and Run answer
+
+private:
+  Platform::IShell* FPrevious;
 };
 
 } // namespace TestSupport

@@ -1,7 +1,10 @@
 #pragma once
 // Base fixture of every suite: each test gets fresh temporary HOME, TMPDIR and XDG folders, empty shared state
-// and scripted dialogs, so no test reads or writes the real user's files or shows a real dialog.
+// scripted dialogs and fake shell and network neighbourhood, so no test reads or writes the real user's files or shows
+// a real dialog.
 
+#include "tests/support/FakeNetworkBrowser.h"
+#include "tests/support/FakeShell.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QByteArray>
@@ -31,6 +34,9 @@ protected:
   static QByteArray ReadFile(const QString& path);
 
   TScriptedDialogs dialogs;
+  // Installed for every test so that nothing reaches a real browser, program or network neighbourhood.
+  TFakeShell shell;
+  TFakeNetworkBrowser network;
 
 private:
   std::unique_ptr<QTemporaryDir> FRoot;
