@@ -1,6 +1,7 @@
 #include "network/ufrmMyIPs.h"
 
 #include "network/uMyNetRes.h"
+#include "shell/uFrameTop.h"
 #include "shell/uMyException.h"
 #include "ui_ufrmMyIPs.h"
 #include "util/Dialogs.h"
@@ -55,6 +56,8 @@ TfrmMyIPs::TfrmMyIPs(QWidget* parent) : TformBasic(parent), ui(std::make_unique<
   });
   connect(ui->cxbtnOK, &QPushButton::clicked, this, &TfrmMyIPs::cxbtnOKClick);
   connect(ui->cxbtnCancel, &QPushButton::clicked, this, &TfrmMyIPs::cxbtnCancelClick);
+  // Shown as a modal window of its own, outside any session, so its title frame's "X" cancels it.
+  connect(frameTopBasic()->btnCloseForm(), &QPushButton::clicked, this, &TfrmMyIPs::cxbtnCancelClick);
 
   p_FrameTopTitle(QStringLiteral("Zenva - Busca de IPS"));
   p_Width(544);

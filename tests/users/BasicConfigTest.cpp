@@ -223,6 +223,10 @@ TEST_F(BasicConfigTest, ServerAddressComesFromThePicker) {
         return;
       user.stop();
       action(*form.frmMyIPs());
+      if (form.frmMyIPs()->isVisible()) { // ends the modal loop instead of hanging the suite
+        ADD_FAILURE() << "the picker stayed open";
+        form.frmMyIPs()->close();
+      }
     });
     user.start(5);
     form.lblIPClick();
@@ -241,11 +245,15 @@ TEST_F(BasicConfigTest, ServerAddressComesFromThePicker) {
   });
   EXPECT_EQ(Edit(form, "edtIP")->text(), "127.0.0.1");
 
+  // "Cancelar" and the title frame's "X" keep the address the box holds.
   TfrmMyIPs* picker = form.frmMyIPs();
-  Edit(form, "edtIP")->setText("10.1.1.1");
-  runPicker([](TfrmMyIPs& p) { Child<QPushButton>(p, "cxbtnCancel")->click(); });
-  EXPECT_EQ(Edit(form, "edtIP")->text(), "10.1.1.1"); // cancelling keeps the address
-  EXPECT_EQ(form.frmMyIPs(), picker);                 // created once and kept
+  for (const char* button : {"cxbtnCancel", "btnCloseForm"}) {
+    Edit(form, "edtIP")->setText("10.1.1.1");
+    runPicker([button](TfrmMyIPs& p) { Child<QPushButton>(p, button)->click(); });
+    EXPECT_EQ(Edit(form, "edtIP")->text(), "10.1.1.1") << button;
+    EXPECT_FALSE(picker->p_Result());
+  }
+  EXPECT_EQ(form.frmMyIPs(), picker); // created once and kept
 }
 
 } // namespace
