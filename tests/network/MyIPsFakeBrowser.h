@@ -1,7 +1,7 @@
 #pragma once
-// A network neighbourhood made of fixed answers, installed for one test: each container name maps to its
-// children or to a failure text. Names are loopback addresses or "localhost", so resolving them never leaves
-// the machine.
+// A network neighbourhood made of fixed answers, installed for one test over the fixture's: each container name
+// maps to its children or to a failure text of its own, so one container can fail while the others answer. Names are
+// loopback addresses or "localhost", so resolving them never leaves the machine.
 
 #include "platform/NetworkBrowser.h"
 
@@ -14,8 +14,8 @@ class TMyIPsFakeBrowser final : public Platform::INetworkBrowser {
 public:
   using TKind = Platform::TNetResource::TKind;
 
-  TMyIPsFakeBrowser() { Platform::SetNetworkBrowser(this); }
-  ~TMyIPsFakeBrowser() override { Platform::SetNetworkBrowser(nullptr); }
+  TMyIPsFakeBrowser() : FPrevious(&Platform::NetworkBrowser()) { Platform::SetNetworkBrowser(this); }
+  ~TMyIPsFakeBrowser() override { Platform::SetNetworkBrowser(FPrevious); }
   TMyIPsFakeBrowser(const TMyIPsFakeBrowser&) = delete;
   TMyIPsFakeBrowser& operator=(const TMyIPsFakeBrowser&) = delete;
 
@@ -38,6 +38,7 @@ public:
   QStringList Calls;
 
 private:
+  Platform::INetworkBrowser* FPrevious;
   QHash<QString, QList<Platform::TNetResource>> FChildren;
   QHash<QString, QString> FErrors;
   QString FDefaultError;

@@ -2,7 +2,6 @@
 
 #include "network/ufrmMyIPs.h"
 #include "platform/Folders.h"
-#include "tests/network/MyIPsFakeBrowser.h"
 #include "tests/support/QuorvelTest.h"
 #include "users/ufrmBasicConfig.h"
 #include "users/ufrmBasicConfigA.h"
@@ -211,8 +210,7 @@ TEST_F(BasicConfigTest, BackgroundPictureIsAnnouncedOnlyForAnExistingFile) {
 }
 
 TEST_F(BasicConfigTest, ServerAddressComesFromThePicker) {
-  TestSupport::TMyIPsFakeBrowser browser;
-  browser.Add(TfrmMyIPs::LocalWorkgroup(), "localhost", TKind::nrServer);
+  network.Containers[TfrmMyIPs::LocalWorkgroup()] = {{"localhost", QString(), TKind::nrServer, true}};
   TfrmBasicConfig form;
 
   // A picker action run inside the modal loop once the picker shows, as the user would.
