@@ -1,14 +1,13 @@
-// Program entry: sets the application title and opens the main window.
+// Program entry: the application titled "Quorvel"; creating the main window runs the whole start-up, then the
+// message loop runs until the main window closes.
 
-#include <QApplication>
-#include <QMainWindow>
+#include "app/ufrmPrincipalA.h"
+#include "shell/uQuorvelApplication.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  TQuorvelApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quorvel"));
-  QMainWindow window;
-  window.setWindowTitle(QStringLiteral("Zenva - Quorvel"));
-  window.setMinimumSize(950, 729);
+  TfrmPrincipalA window;
   window.show();
-  return QApplication::exec();
+  return TQuorvelApplication::exec();
 }

@@ -18,7 +18,7 @@ const QString kSession = QStringLiteral("Principal");
 // Rounded sky-blue glass buttons: radius 15, a shine over the upper half, black inner border; the white glow
 // around them comes from a drop-shadow effect in white.
 const char* const kWelcomeStyleSheet = R"(
-QWidget#TfrmApresentaUi {
+QWidget#ClientArea {
   background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f3faff, stop:0.6 #d6ecfa, stop:1 #b5dbf4);
 }
 QPushButton[glass="true"] {
@@ -131,6 +131,7 @@ TfrmApresenta::TfrmApresenta(IWelcomeHost* aHost, QWidget* parent)
   setObjectName(QStringLiteral("frmApresenta"));
   setWindowTitle(QStringLiteral("Apresentação"));
   FUi->setupUi(ClientArea());
+  ClientArea()->setAttribute(Qt::WA_StyledBackground);
   ClientArea()->setStyleSheet(QString::fromUtf8(kWelcomeStyleSheet));
   p_FrameTopTitle(QStringLiteral("Zenva - Apresentação"));
   PaintPictures();

@@ -6,6 +6,7 @@ TfrmVideoMan::TfrmVideoMan(QWidget* parent) : TformBasic(parent), FUi(std::make_
   setObjectName(QStringLiteral("frmVideoMan"));
   setWindowTitle(QStringLiteral("Zenva - Temporário"));
   FUi->setupUi(ClientArea());
+  ClientArea()->setAttribute(Qt::WA_StyledBackground);
   p_FrameTopTitle(QStringLiteral("Zenva - Temporário"));
   // The four lines are kept exactly as written, trailing spaces included.
   FUi->memoAviso->setPlainText(QStringLiteral("Recurso indisponível \n"

@@ -1,0 +1,308 @@
+// Main window start-up and close: folders, crash detection, the single start-up log entry, settings bounds,
+// the browser runtime files, the control panel and the window's own rules (closing, hot key, edge panels).
+
+#include "app/uMainPanels.h"
+#include "app/ufrmLeftBarA.h"
+#include "app/ufrmPrincipalA.h"
+#include "app/ufrmVendasA.h"
+#include "images/ufrmApresenta.h"
+#include "images/ufrmVideoMan.h"
+#include "mail/ufrmSMTPConfig.h"
+#include "platform/Folders.h"
+#include "shell/uWinSession.h"
+#include "storage/uManager.h"
+#include "tests/support/FakeShell.h"
+#include "tests/support/QuorvelTest.h"
+#include "util/Util.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QPushButton>
+#include <QSettings>
+#include <QShortcut>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <memory>
+
+namespace {
+
+class PrincipalTest : public TestSupport::QuorvelTest {
+protected:
+  void SetUp() override {
+    QuorvelTest::SetUp();
+    FSavedInstall = qgetenv("QUORVEL_INSTALL_SETTINGS");
+    // Every address the program could reach stays on the loopback address.
+    const QString install = WriteFile(TempPath("install/quorvel-install.ini"),
+                                      "[Install]\nInternetProbeURL=http://127.0.0.1:9\nSmtpHost=127.0.0.1\n"
+                                      "ProductURL=http://127.0.0.1:9/produtos\n");
+    qputenv("QUORVEL_INSTALL_SETTINGS", install.toLocal8Bit());
+    ExeFolder = TempPath("program/");
+    QDir().mkpath(ExeFolder);
+    Documents = Home() + "/Documents";
+    DataFolder = Documents + "/Zenva/Apps/Quorvel/";
+    CommonFolder = Platform::CommonFilesFolder() + "/Zenva";
+  }
+  void TearDown() override {
+    Window.reset();
+    qputenv("QUORVEL_INSTALL_SETTINGS", FSavedInstall);
+    QuorvelTest::TearDown();
+  }
+
+  TPrincipalSetup MakeSetup() {
+    TPrincipalSetup setup;
+    setup.ExeFolder = ExeFolder;
+    setup.ShowSplash = false;
+    setup.ShowModal = [this](QDialog* dialog) { CrashCaptions << dialog->windowTitle(); };
+    setup.Terminate = [this](int code) { ExitCodes << code; };
+    return setup;
+  }
+  TfrmPrincipalA& Start() {
+    Window = std::make_unique<TfrmPrincipalA>(MakeSetup());
+    return *Window;
+  }
+  // Closes the window the way the user does and frees it.
+  void CloseWindow() {
+    ASSERT_TRUE(Window->close());
+    Window.reset();
+  }
+
+  QString Log() const { return QString::fromLatin1(ReadFile(DataFolder + "Log.log")); }
+  int OkEntries() const { return Log().count("-OK=Inicialização de aplicativo"); }
+  int Crash(const QString& key) const {
+    QSettings crash(DataFolder + "Crash.ini", QSettings::IniFormat);
+    return crash.value("Crash/" + key, -1).toInt();
+  }
+  void WriteBounds(const QList<QPair<QString, int>>& keys) {
+    QDir().mkpath(DataFolder);
+    TIniManager ini(DataFolder, "AppPrinc", ".iniEx");
+    for (const auto& [key, value] : keys)
+      ini.WriteKey("Principal", key, value, ktInt, "None");
+    ini.Save("Form principal INI");
+  }
+  int SavedKey(const QString& key) const {
+    TIniManager ini(DataFolder, "AppPrinc", ".iniEx");
+    TIniKey* found = ini.ReadKey("Principal", key, "None");
+    return found ? found->p_Value().toInt() : -1;
+  }
+
+  QString ExeFolder, Documents, DataFolder, CommonFolder;
+  QStringList CrashCaptions;
+  QList<int> ExitCodes;
+  std::unique_ptr<TfrmPrincipalA> Window;
+
+private:
+  QByteArray FSavedInstall;
+};
+
+TEST_F(PrincipalTest, FirstRunCreatesTheFoldersTheSessionAndOneStartupEntry) {
+  TfrmPrincipalA& window = Start();
+
+  EXPECT_TRUE(window.StartupCompleted());
+  for (const QString& folder :
+       {DataFolder, Documents + "/Zenva/Quorvel/Mess", Documents + "/Zenva/Quorvel/Email", CommonFolder + "/locales"})
+    EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
+  EXPECT_EQ(Crash("First"), 1);
+  EXPECT_EQ(Crash("Crashed"), 1);
+  EXPECT_TRUE(CrashCaptions.isEmpty());
+  EXPECT_EQ(OkEntries(), 1);
+  const QString log = Log();
+  EXPECT_LT(log.indexOf("Inicialização do procedimento"), log.indexOf("Tratamento de Crash"));
+  EXPECT_EQ(Util::SkinName, "LiquidSky");
+
+  EXPECT_EQ(window.windowTitle(), "Zenva - Quorvel");
+  EXPECT_EQ(window.CanClose(), "Can");
+  EXPECT_EQ(window.minimumSize(), QSize(950, 729));
+  ASSERT_EQ(window.SessionBar->count(), 1);
+  EXPECT_EQ(window.SessionBar->tabText(0), "Principal");
+  ASSERT_NE(window.Apresenta(), nullptr);
+  EXPECT_EQ(window.Apresenta()->parentWidget(), window.DockPanelWorks);
+  EXPECT_EQ(window.SessionManager()->FindButtonByID("Principal", 0), "Apresentação");
+  EXPECT_TRUE(window.LeftBarA()->IsDocked("Vendas"));
+  EXPECT_TRUE(window.LeftBarA()->IsDocked("Configuração básica"));
+  EXPECT_EQ(window.p_NavSplitWidthCustom(), 350) << "the sales page sets the navigation widths";
+  EXPECT_EQ(window.p_NavSplitWidthMin(), 150);
+
+  CloseWindow();
+  EXPECT_EQ(Crash("Crashed"), 0);
+  EXPECT_EQ(OkEntries(), 2);
+  EXPECT_EQ(SavedKey("DockUtilWidthMin"), 220);
+  EXPECT_EQ(SavedKey("NavSplitWidthCustom"), 350);
+  EXPECT_TRUE(ReadFile(DataFolder + "AppPrinc.iniEx").contains("Form principal INI"));
+}
+
+TEST_F(PrincipalTest, RunThatDidNotCloseShowsTheCrashFormThenKeepsOnlyTheNewEntry) {
+  WriteFile(DataFolder + "Crash.ini", "[Crash]\nFirst=1\nCrashed=1\n");
+  WriteFile(DataFolder + "Log.log", "[LogZenva]\r\n\r\n[1/7/2016]\r\n10:00:00-OK=Entrada antiga\r\n");
+
+  Start();
+  EXPECT_EQ(CrashCaptions, QStringList({"Crash!"}));
+  EXPECT_FALSE(Log().contains("Entrada antiga"));
+  EXPECT_EQ(OkEntries(), 1);
+  EXPECT_EQ(Crash("First"), 0);
+  EXPECT_EQ(Crash("Crashed"), 1);
+  CloseWindow();
+
+  Start();
+  EXPECT_EQ(CrashCaptions.size(), 1) << "an orderly close leaves no crash behind";
+}
+
+TEST_F(PrincipalTest, SavedBoundsAreHeldToTheMinimums) {
+  struct Case {
+    QList<QPair<QString, int>> Saved;
+    QRect Expected; // left, top, width, height
+  };
+  const Case cases[] = {
+      {{{"Width", 800}, {"Height", 500}, {"Top", -20}, {"Left", -5}}, QRect(0, 0, 950, 729)},
+      {{{"Width", 1010}, {"Height", 760}, {"Top", 30}, {"Left", 40}}, QRect(40, 30, 1010, 760)},
+  };
+  for (const Case& c : cases) {
+    WriteBounds(c.Saved);
+    TfrmPrincipalA& window = Start();
+    window.show();
+    EXPECT_EQ(QRect(window.pos(), window.size()), c.Expected);
+    EXPECT_EQ(QRect(Util::MainLeft, Util::MainTop, Util::MainWidth, Util::MainHeight), c.Expected);
+    CloseWindow();
+  }
+}
+
+TEST_F(PrincipalTest, MaximizedRunKeepsThePreviousBounds) {
+  WriteBounds({{"Width", 1000}, {"Height", 750}, {"Top", 12}, {"Left", 34}});
+  TfrmPrincipalA& window = Start();
+  window.show();
+  window.setWindowState(Qt::WindowMaximized);
+  EXPECT_TRUE(window.Maximized());
+  window.setWindowState(Qt::WindowNoState);
+  window.setGeometry(100, 100, 1100, 800);
+  CloseWindow();
+  EXPECT_EQ(SavedKey("Width"), 1000);
+  EXPECT_EQ(SavedKey("Height"), 750);
+  EXPECT_EQ(SavedKey("Top"), 12);
+  EXPECT_EQ(SavedKey("Left"), 34);
+}
+
+TEST_F(PrincipalTest, CommonFolderCopiesWinOverTheProgramFolder) {
+  WriteFile(CommonFolder + "/engine.dll", "shared");
+  WriteFile(ExeFolder + "engine.dll", "local");
+  WriteFile(ExeFolder + "extra.dll", "local");
+  WriteFile(ExeFolder + "readme.txt", "stays");
+
+  TfrmPrincipalA& window = Start();
+  EXPECT_TRUE(window.ExcludeLocal());
+  EXPECT_FALSE(QFileInfo::exists(ExeFolder + "engine.dll"));
+  EXPECT_FALSE(QFileInfo::exists(ExeFolder + "extra.dll"));
+  EXPECT_TRUE(QFileInfo::exists(ExeFolder + "readme.txt"));
+  EXPECT_EQ(ReadFile(CommonFolder + "/engine.dll"), "shared");
+  EXPECT_EQ(ReadFile(CommonFolder + "/extra.dll"), "local");
+  const QString log = Log();
+  EXPECT_TRUE(log.contains("Arquivos locais excluidos."));
+  EXPECT_TRUE(log.contains("extra.dll Excluido localmente."));
+  EXPECT_TRUE(log.contains("Erro ao copiar "));
+}
+
+TEST_F(PrincipalTest, ControlPanelTwiceCreatesNoDoubles) {
+  TfrmPrincipalA& window = Start();
+  window.show();
+  window.dockControlPanel();
+  TWinSession* panel = window.SessionManager()->Session();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->Button(2)->iForm()->isVisible()) << "the panel's forms start minimized";
+  window.dockControlPanel();
+
+  EXPECT_EQ(window.SessionBar->count(), 2);
+  EXPECT_EQ(window.SessionManager()->Session(), panel);
+  EXPECT_EQ(panel->SessionName(), "Painel de Controle");
+  EXPECT_EQ(panel->SessionHint(), "Sessão de configuração");
+  ASSERT_EQ(panel->ButtonCount(), 3);
+  EXPECT_EQ(window.findChildren<TfrmSMTPConfig*>().size(), 1);
+  const char* const captions[] = {"Alertas", "Conexão", "SMTP Config"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(panel->Button(i)->Name(), QString::fromUtf8(captions[i]));
+    EXPECT_FALSE(panel->Button(i)->iCanClose());
+  }
+  EXPECT_TRUE(panel->Button(2)->iForm()->isVisible()) << "the second call shows the windows again";
+}
+
+TEST_F(PrincipalTest, WelcomeButtonOpensThePlaceholderInTheWorkArea) {
+  TfrmPrincipalA& window = Start();
+  window.Apresenta()->advGlassBtnPlayer()->click();
+  window.Apresenta()->advGlassBtnSlideShow()->click();
+
+  const QList<TfrmVideoMan*> placeholders = window.findChildren<TfrmVideoMan*>();
+  ASSERT_EQ(placeholders.size(), 1);
+  EXPECT_EQ(placeholders.first()->parentWidget(), window.DockPanelWorks);
+  EXPECT_EQ(window.SessionManager()->FindButtonByID("Principal", 1), "Temp Manager");
+  EXPECT_EQ(window.SessionManager()->FindButtonByID("Principal", 2), "");
+}
+
+TEST_F(PrincipalTest, WindowRefusesToCloseUntilStartupAllowsIt) {
+  TfrmPrincipal base(MakeSetup());
+  EXPECT_EQ(base.CanClose(), "No");
+  EXPECT_FALSE(base.close());
+}
+
+TEST_F(PrincipalTest, OperatingSystemErrorEndsTheProgramAfterItsMessage) {
+  TfrmPrincipalA& window = Start();
+  window.AppExceptionHandler("Erro de Conversão de tipos.");
+  EXPECT_TRUE(ExitCodes.isEmpty());
+  EXPECT_TRUE(dialogs.Shown.isEmpty());
+
+  window.AppExceptionHandler("Erro do Sistem Operacional.");
+  EXPECT_EQ(ExitCodes, QList<int>({0}));
+  EXPECT_EQ(dialogs.Texts(), QStringList({"Ocorreu um erro inesperado no Sistema Operacional\n"
+                                          "Por favor! Reinicie o aplicativo para corrigir o problema.\n"
+                                          "O sistema será abortado agora.\n"
+                                          "Obrigado pela compreensão!"}));
+}
+
+TEST_F(PrincipalTest, HotKeyPutsTheWindowBackAtItsRememberedBounds) {
+  WriteBounds({{"Width", 1000}, {"Height", 750}, {"Top", 12}, {"Left", 34}});
+  TfrmPrincipalA& window = Start();
+  window.show();
+  ASSERT_NE(window.HotKeyRestore, nullptr);
+  EXPECT_EQ(window.HotKeyRestore->key(), QKeySequence(Qt::CTRL | Qt::Key_F10));
+  EXPECT_EQ(window.HotKeyRestore->context(), Qt::ApplicationShortcut);
+
+  window.setGeometry(300, 200, 960, 740);
+  emit window.HotKeyRestore->activated();
+  EXPECT_EQ(QRect(window.pos(), window.size()), QRect(34, 12, 1000, 750));
+}
+
+TEST_F(PrincipalTest, EdgePanelsShowNearTheirEdgeAndTheLeftWidthIsRemembered) {
+  TfrmPrincipalA& window = Start();
+  window.show();
+  EXPECT_FALSE(window.DockPanelMenu->isVisible());
+  EXPECT_FALSE(window.DockPanelUtils->isVisible());
+
+  window.dxDockSite1MouseMove(QPoint(400, 30));
+  EXPECT_TRUE(window.DockPanelMenu->isVisible());
+  EXPECT_FALSE(window.DockPanelUtils->isVisible());
+  window.dxDockSite1MouseMove(QPoint(30, 300));
+  EXPECT_TRUE(window.DockPanelUtils->isVisible());
+
+  window.DockPanelUtilsResized(300);
+  EXPECT_EQ(window.p_DockUtilWidthCustom(), 300);
+  CloseWindow();
+  EXPECT_EQ(SavedKey("DockUtilWidthCustom"), 300);
+
+  TfrmPrincipalA& again = Start();
+  EXPECT_EQ(again.DockPanelUtils->width(), 300);
+  again.DockPanelUtilsResized(220);
+  EXPECT_EQ(again.p_DockUtilWidthCustom(), 0);
+}
+
+TEST_F(PrincipalTest, SalesPageOpensTheProductAddressInTheDefaultBrowser) {
+  TestSupport::TFakeShell shell;
+  TfrmPrincipalA& window = Start();
+  auto* vendas = qobject_cast<TfrmVendasA*>(window.LeftBarA()->FormOf("Vendas"));
+  ASSERT_NE(vendas, nullptr);
+  vendas->btnAbrir->click();
+  ASSERT_EQ(shell.Calls.size(), 1);
+  EXPECT_EQ(shell.Calls.first().Kind, "Open");
+  EXPECT_EQ(shell.Calls.first().Target, "http://127.0.0.1:9/produtos");
+}
+
+} // namespace
