@@ -18,10 +18,20 @@ TWorkArea::TWorkArea(QWidget* parent) : QFrame(parent) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
+void TWorkArea::SetPicture(const QString& aPath) {
+  FPicture = aPath.isEmpty() ? QPixmap() : QPixmap(aPath);
+  update();
+}
+
 void TWorkArea::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF area = rect();
+  if (!FPicture.isNull()) {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(area, FPicture, FPicture.rect());
+    return;
+  }
 
   QLinearGradient sky(area.topLeft(), area.bottomLeft());
   sky.setColorAt(0.0, QColor(0xE9, 0xF5, 0xFD));

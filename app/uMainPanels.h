@@ -4,6 +4,7 @@
 // on its inner edge when it sits on the left).
 
 #include <QFrame>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -19,8 +20,16 @@ class TWorkArea final : public QFrame {
 public:
   explicit TWorkArea(QWidget* parent = nullptr);
 
+  // The user's background picture (chosen in the basic configuration), stretched over the area; a path that does
+  // not load as a picture puts the drawn sky back.
+  void SetPicture(const QString& aPath);
+  bool HasPicture() const { return !FPicture.isNull(); }
+
 protected:
   void paintEvent(QPaintEvent* event) override;
+
+private:
+  QPixmap FPicture;
 };
 
 // The tab an auto-hidden panel leaves on the edge of the docking site; on the left edge its caption is rotated.

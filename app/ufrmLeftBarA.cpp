@@ -1,5 +1,6 @@
 #include "app/ufrmLeftBarA.h"
 
+#include "app/uMainPanels.h"
 #include "app/ufrmPrincipal.h"
 #include "app/ufrmVendasA.h"
 #include "users/ufrmBasicConfigA.h"
@@ -31,9 +32,15 @@ void TfrmLeftBarA::Docar(const QString& aForm, const QString&) {
     ShowTab(aForm, true);
     return;
   }
-  if (single == &FVendas)
+  if (single == &FVendas) {
     *single = new TfrmVendasA(FMain, this);
-  else
-    *single = new TfrmBasicConfigA(this, FMain);
+  } else {
+    auto* config = new TfrmBasicConfigA(this, FMain);
+    // The configuration owns the choice of the work area's picture; the picture read at its creation arrives
+    // through a queued call, so connecting here still receives it.
+    if (FMain && FMain->DockPanelWorks)
+      connect(config, &TfrmBasicConfig::BackgroundPicture, FMain->DockPanelWorks, &TWorkArea::SetPicture);
+    *single = config;
+  }
   FTabs->Docar(aForm, *single);
 }

@@ -15,10 +15,12 @@
 #include "tests/support/QuorvelTest.h"
 #include "util/Util.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QSettings>
@@ -303,6 +305,18 @@ TEST_F(PrincipalTest, SalesPageOpensTheProductAddressInTheDefaultBrowser) {
   ASSERT_EQ(shell.Calls.size(), 1);
   EXPECT_EQ(shell.Calls.first().Kind, "Open");
   EXPECT_EQ(shell.Calls.first().Target, "http://127.0.0.1:9/produtos");
+}
+
+TEST_F(PrincipalTest, BackgroundPictureOfTheBasicConfigurationPaintsTheWorkArea) {
+  QImage picture(8, 8, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  const QString path = TempPath("fundo.png");
+  ASSERT_TRUE(picture.save(path));
+  QDir().mkpath(DataFolder);
+  WriteFile(DataFolder + "BasicConfig.ini", ("[BasicConfig]\nBGPath=" + path + "\n").toUtf8());
+  TfrmPrincipalA& window = Start();
+  QCoreApplication::processEvents(); // the picture read at creation is announced through a queued call
+  EXPECT_TRUE(window.DockPanelWorks->HasPicture());
 }
 
 } // namespace
