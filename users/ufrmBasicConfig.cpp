@@ -113,7 +113,8 @@ void TfrmBasicConfig::FormCreate() {
 
 void TfrmBasicConfig::ReadIni() {
   iImagem(FIni->value(Key("BGPath")).toString());
-  iFolder(FIni->value(Key("DocPath")).toString());
+  FStoredDocPath = FIni->value(Key("DocPath")).toString();
+  iFolder(FStoredDocPath);
   Util::PersonalFolder = FFolder;
   bool ok = false;
   const int sSenha = FIni->value(Key("SSenha"), int(ssNone)).toInt(&ok);
@@ -142,7 +143,11 @@ void TfrmBasicConfig::ReadIni() {
 
 void TfrmBasicConfig::IniWrite() {
   FIni->setValue(Key("BGPath"), ui->edtPathBasicBG->text());
-  FIni->setValue(Key("DocPath"), ui->edtDocumentFolder->text());
+  // Only a folder the user chose in this run replaces the stored choice; the title folder that creation put in the
+  // box is not a choice.
+  if (ui->edtDocumentFolder->text() != FOlderFolder)
+    FStoredDocPath = ui->edtDocumentFolder->text();
+  FIni->setValue(Key("DocPath"), FStoredDocPath);
   FIni->setValue(Key("SSenha"), int(FSSenha));
   FIni->setValue(Key("TipoConex"), ui->cxComboBoxTipoConex->currentIndex());
   FIni->setValue(Key("Role"), ui->cxTextEditRole->text());

@@ -75,6 +75,9 @@ private:
   std::unique_ptr<QSettings> FIni;
   QString FIniFileName;
   QString FOlderFolder;
+  // The document folder the user chose (stored as "DocPath"). Creation puts the title folder in the box for the
+  // running program, so the box alone would overwrite the choice at the next write.
+  QString FStoredDocPath;
   QWidget* FfrmPrincipal = nullptr;
 
   std::unique_ptr<Ui::TfrmBasicConfigContent> ui;

@@ -148,7 +148,8 @@ TEST_F(BasicConfigTest, AceitarWritesSettingsAndDatabaseParameters) {
                   {"Role", "LEITOR"},
                   {"SqlDialect", "3"},
                   {"SSenha", 2},
-                  {"DocPath", Util::PersonalFolder}};
+                  // the title folder creation works in is not a choice of the user, so nothing is stored
+                  {"DocPath", ""}};
   for (const auto& e : expected)
     EXPECT_EQ(Stored(e.Key).toString(), e.Value.toString()) << e.Key;
   EXPECT_EQ(Util::CipherText("D", Stored("Senha").toString()), "outra");
@@ -187,6 +188,22 @@ TEST_F(BasicConfigTest, NewDocumentFolderGetsTheFilesAndAskForARestart) {
   dialogs.FileNames.enqueue(QString());
   form.lblPersonalFolderClick();
   EXPECT_EQ(Util::PersonalFolder, target);
+}
+
+TEST_F(BasicConfigTest, ChosenDocumentFolderSurvivesRestarts) {
+  const QString target = TempPath("destino") + "/Zenva/Pelmora";
+  {
+    TfrmBasicConfig form;
+    dialogs.FileNames.enqueue(TempPath("destino"));
+    form.lblPersonalFolderClick();
+    form.btn1Click();
+  }
+  for (int restart = 1; restart <= 2; ++restart) {
+    TfrmBasicConfig form; // written again when destroyed
+    EXPECT_EQ(Util::PersonalFolder, Documents() + "/Zenva/" + Util::AppTitle) << restart;
+    EXPECT_EQ(Util::CepFolder, target + "/cep") << restart;
+    EXPECT_EQ(Stored("DocPath").toString(), target) << restart;
+  }
 }
 
 TEST_F(BasicConfigTest, BackgroundPictureIsAnnouncedOnlyForAnExistingFile) {
