@@ -22,9 +22,7 @@ TIniKey* TIniHeader::ReadKey(const QString& aNome) { return GetKey(aNome) ? FKey
 void TIniHeader::WriteKey(const QString& aNome, const QVariant& aValue, TKeyType aTipo) {
   const QVariant value = TIniKey::Normalize(aValue, aTipo);
   if (!GetKey(aNome)) {
-    auto key = std::make_unique<TIniKey>(aTipo);
-    key->p_Nome(aNome);
-    FKey = FKeys.Add(std::move(key));
+    FKey = FKeys.Add(aTipo, aNome);
     FIndex = FCount++;
   }
   FKey->p_Nome(aNome);
@@ -35,10 +33,8 @@ void TIniHeader::WriteKey(const QString& aNome, const QVariant& aValue, TKeyType
 
 void TIniHeader::WriteMult(const QString& aNome, const QStringList& aValue, TKeyType aTipo) {
   if (!GetKey(aNome)) {
-    auto key = std::make_unique<TIniKey>(aTipo);
-    key->p_Nome(aNome);
-    key->p_ValueMult(aValue);
-    FKey = FKeys.Add(std::move(key));
+    FKey = FKeys.Add(aTipo, aNome);
+    FKey->p_ValueMult(aValue);
     FIndex = FCount++;
     return;
   }

@@ -282,11 +282,25 @@ inline char32_t NextFolded(const QChar* text, qsizetype size, qsizetype& i) {
 
 } // namespace
 
-bool operator==(const TIniName& a, const TIniName& b) noexcept {
-  const QChar* x = a.Name.constData();
-  const QChar* y = b.Name.constData();
-  const qsizetype xs = a.Name.size(), ys = b.Name.size();
-  qsizetype i = 0, j = 0;
+bool operator==(const TIniName& a, const TIniName& b) noexcept { return SameText(a.Name, b.Name); }
+
+bool SameText(QStringView a, QStringView b) noexcept {
+  const QChar* x = a.data();
+  const QChar* y = b.data();
+  const qsizetype xs = a.size(), ys = b.size();
+  // Plain ASCII, the usual case, compared directly for as long as both texts stay in it.
+  const qsizetype common = std::min(xs, ys);
+  qsizetype i = 0;
+  for (; i < common; ++i) {
+    const char16_t c = x[i].unicode(), d = y[i].unicode();
+    if ((c | d) >= 0x80)
+      break;
+    if (c != d && ((c | 0x20) != (d | 0x20) || (c | 0x20) < 'a' || (c | 0x20) > 'z'))
+      return false;
+  }
+  if (i == common) // every character of one text has a match: equal only when both end here
+    return xs == ys;
+  qsizetype j = i;
   while (i < xs && j < ys)
     if (NextFolded(x, xs, i) != NextFolded(y, ys, j))
       return false;
@@ -378,6 +392,8 @@ TKeyType KeyTypeOfWord(QStringView aWord) {
 // ---- TIniKey ----
 
 TIniKey::TIniKey(TKeyType aType) : FNome(QStringLiteral("None")), FValue(0), FType(aType) {}
+
+TIniKey::TIniKey(TKeyType aType, const QString& aNome) : FNome(aNome), FValue(0), FType(aType) {}
 
 TIniKey::~TIniKey() = default;
 
@@ -545,10 +561,11 @@ void TIniKey::AppendText(QByteArray& aText) const {
   using namespace IniText;
   // The scalar value first: a value that does not fit its type raises before anything is appended.
   QString value;
+  char digits[16];
+  QLatin1StringView number;
   if (FType == ktInt) {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, Normalize(FValue, ktInt).toInt()).ptr;
-    value = QLatin1StringView(digits, end);
+    const int integer = FValue.typeId() == QMetaType::Int ? FValue.toInt() : Normalize(FValue, ktInt).toInt();
+    number = QLatin1StringView(digits, std::to_chars(digits, digits + sizeof digits, integer).ptr);
   } else if (FType == ktString) {
     value = VariantText(FValue);
   } else if (FType != ktMult && FType != ktUnknow) {
@@ -567,7 +584,10 @@ void TIniKey::AppendText(QByteArray& aText) const {
     }
   } else {
     Append(aText, QLatin1StringView("      "));
-    Append(aText, QStringView(value).trimmed());
+    if (FType == ktInt)
+      Append(aText, number);
+    else
+      Append(aText, QStringView(value).trimmed());
     Append(aText, QLatin1StringView("\r\n"));
   }
   Append(aText, QLatin1StringView("    </key>\r\n"));

@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 #include <memory>
+#include <new>
 #include <vector>
 
 // Value type of a key; the order is stored nowhere but kept as declared.
@@ -21,17 +23,27 @@ struct TIniName {
   QString Name;
 };
 bool operator==(const TIniName& a, const TIniName& b) noexcept;
+// True when the two texts are the same but for letter case.
+bool SameText(QStringView a, QStringView b) noexcept;
 size_t qHash(const TIniName& name, size_t seed = 0) noexcept;
 // True when the two names are the same but for letter case.
-inline bool SameName(const QString& a, const QString& b) noexcept { return TIniName{a} == TIniName{b}; }
+inline bool SameName(const QString& a, const QString& b) noexcept { return SameText(a, b); }
 
 // Owned items in creation order with a case-insensitive name index, so lookups stay constant-time while the
 // written order is the order of creation. Items are never removed one by one: deletion is a mark on the item.
+// Items live in blocks of several at a time and never move; short lists are searched directly and get their
+// index only once they grow, since most sections and headers hold a handful of keys.
 template <class T> class TIniNamedList {
 public:
+  TIniNamedList() = default;
+  ~TIniNamedList() { Clear(); }
+  TIniNamedList(const TIniNamedList&) = delete;
+  TIniNamedList& operator=(const TIniNamedList&) = delete;
+
   int Count() const { return static_cast<int>(FItems.size()); }
-  T* operator[](int index) const { return FItems[static_cast<size_t>(index)].get(); }
-  T* Add(std::unique_ptr<T> item);
+  T* operator[](int index) const { return FItems[static_cast<size_t>(index)]; }
+  // Appends an item made from aArgs (its name is fixed by then) and returns it.
+  template <class... A> T* Add(A&&... aArgs);
   // Index of the first / last item of that name, compared ignoring letter case; -1 when there is none.
   int IndexOfFirst(const QString& name) const;
   int IndexOfLast(const QString& name) const;
@@ -43,11 +55,17 @@ public:
   auto end() const { return FItems.end(); }
 
 private:
+  static constexpr size_t kIndexFrom = 8; // lists this long or longer keep a name index
   struct TRange {
     int First;
     int Last;
   };
-  std::vector<std::unique_ptr<T>> FItems;
+  void IndexItem(int index);
+
+  std::vector<T*> FItems;
+  std::vector<std::unique_ptr<std::byte[]>> FBlocks;
+  T* FNext = nullptr; // the next free place in the last block
+  size_t FRoom = 0;   // free places left in the last block
   QHash<TIniName, TRange> FIndex;
 };
 
@@ -69,6 +87,7 @@ TKeyType KeyTypeOfWord(QStringView aWord);
 class TIniKey {
 public:
   explicit TIniKey(TKeyType aType = ktUnknow);
+  TIniKey(TKeyType aType, const QString& aNome);
   ~TIniKey();
   TIniKey(const TIniKey&) = delete;
   TIniKey& operator=(const TIniKey&) = delete;
@@ -126,42 +145,75 @@ private:
 
 // ---- TIniNamedList ----
 
-template <class T> T* TIniNamedList<T>::Add(std::unique_ptr<T> item) {
-  const int index = Count();
-  auto it = FIndex.find(TIniName{item->p_Nome()});
-  if (it == FIndex.end())
-    FIndex.insert(TIniName{item->p_Nome()}, TRange{index, index});
-  else
-    it->Last = index;
+template <class T> template <class... A> T* TIniNamedList<T>::Add(A&&... aArgs) {
+  if (FItems.size() == FItems.capacity()) // room for the new item first, so that nothing below fails half-way
+    FItems.reserve(std::max<size_t>(4, 2 * FItems.capacity()));
+  if (FRoom == 0) {
+    // Blocks grow with the list, so a long list costs few allocations and a short one wastes little.
+    const size_t places = std::clamp<size_t>(FItems.size(), 4, 256);
+    FBlocks.push_back(std::make_unique_for_overwrite<std::byte[]>(places * sizeof(T)));
+    FNext = reinterpret_cast<T*>(FBlocks.back().get());
+    FRoom = places;
+  }
+  T* item = new (FNext) T(std::forward<A>(aArgs)...);
+  ++FNext;
+  --FRoom;
+  FItems.push_back(item);
   if constexpr (std::is_same_v<T, TIniKey>)
     item->FOwner = this;
-  FItems.push_back(std::move(item));
-  return FItems.back().get();
+  if (FItems.size() == kIndexFrom)
+    Reindex();
+  else if (FItems.size() > kIndexFrom)
+    IndexItem(Count() - 1);
+  return item;
+}
+
+template <class T> void TIniNamedList<T>::IndexItem(int index) {
+  const TIniName name{FItems[static_cast<size_t>(index)]->p_Nome()};
+  auto it = FIndex.find(name);
+  if (it == FIndex.end())
+    FIndex.insert(name, TRange{index, index});
+  else
+    it->Last = index;
 }
 
 template <class T> int TIniNamedList<T>::IndexOfFirst(const QString& name) const {
+  if (FItems.size() < kIndexFrom) {
+    for (size_t i = 0; i < FItems.size(); ++i)
+      if (SameText(FItems[i]->p_Nome(), name))
+        return static_cast<int>(i);
+    return -1;
+  }
   const auto it = FIndex.constFind(TIniName{name});
   return it == FIndex.constEnd() ? -1 : it->First;
 }
 
 template <class T> int TIniNamedList<T>::IndexOfLast(const QString& name) const {
+  if (FItems.size() < kIndexFrom) {
+    for (size_t i = FItems.size(); i-- > 0;)
+      if (SameText(FItems[i]->p_Nome(), name))
+        return static_cast<int>(i);
+    return -1;
+  }
   const auto it = FIndex.constFind(TIniName{name});
   return it == FIndex.constEnd() ? -1 : it->Last;
 }
 
 template <class T> void TIniNamedList<T>::Clear() {
   FIndex.clear();
+  for (T* item : FItems) // in creation order, the order they lie in memory
+    item->~T();
   FItems.clear();
+  FBlocks.clear();
+  FNext = nullptr;
+  FRoom = 0;
 }
 
 template <class T> void TIniNamedList<T>::Reindex() {
   FIndex.clear();
-  for (int i = 0; i < Count(); ++i) {
-    const TIniName name{FItems[static_cast<size_t>(i)]->p_Nome()};
-    auto it = FIndex.find(name);
-    if (it == FIndex.end())
-      FIndex.insert(name, TRange{i, i});
-    else
-      it->Last = i;
-  }
+  if (FItems.size() < kIndexFrom)
+    return;
+  FIndex.reserve(static_cast<qsizetype>(FItems.size()));
+  for (int i = 0; i < Count(); ++i)
+    IndexItem(i);
 }

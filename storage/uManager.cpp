@@ -150,6 +150,18 @@ void TIniManager::BuildStructure(bool aNoLoad) {
   // The last line is never interpreted, unless it is the only one.
   const int last = count == 1 ? 0 : count - 2;
   QString header = QStringLiteral("None");
+  // Names read so far: the same key and header names come back in section after section, and each is then held
+  // once, shared, instead of once per key.
+  QHash<QStringView, QString> names;
+  const auto name = [&names](QStringView aLine) {
+    QStringView value;
+    if (!AttributeView(aLine, u"Nome", value))
+      return QStringLiteral("None");
+    auto it = names.constFind(value);
+    if (it == names.constEnd())
+      it = names.insert(value, value.toString());
+    return *it;
+  };
 
   for (int i = 0; i <= last; ++i) {
     const unsigned tag = tags[static_cast<size_t>(i)];
@@ -168,7 +180,7 @@ void TIniManager::BuildStructure(bool aNoLoad) {
       const TKeyType type = AttributeView(line, u"Tipo", word) ? KeyTypeOfWord(word) : ktUnknow;
       if (!FSection || type == ktUnknow)
         continue;
-      const QString name = Attribute(line, u"Nome");
+      const QString keyName = name(line);
       if (type == ktMult) {
         if (nextEnd.empty()) {
           nextEnd.assign(static_cast<size_t>(count) + 1, count);
@@ -181,14 +193,14 @@ void TIniManager::BuildStructure(bool aNoLoad) {
         items.reserve(end - i - 1);
         for (int j = i + 1; j < end; ++j)
           items.append(lines[j].toString());
-        FSection->WriteMult(name, items, ktMult, header);
+        FSection->WriteMult(keyName, items, ktMult, header);
       } else {
         // A key line alone in a one-line body has no value line; its value is the empty text.
         const QStringView text = i + 1 < count ? lines[i + 1].trimmed() : QStringView();
-        FSection->WriteKey(name, TIniKey::ParseValue(text, type), type, header);
+        FSection->WriteKey(keyName, TIniKey::ParseValue(text, type), type, header);
       }
     } else if (tag & tgHeader) {
-      header = Attribute(line, u"Nome");
+      header = name(line);
       if (FSection)
         FSection->InsertHeader(header);
     } else if (tag & tgSection) {
@@ -283,7 +295,7 @@ void TIniManager::GetSectionList() {
 void TIniManager::CreateSection(const QString& aName) {
   if (GetSection(aName))
     return;
-  FSection = FSections.Add(std::make_unique<TIniSection>(aName));
+  FSection = FSections.Add(aName);
   FSecIndex = FSecCount++;
 }
 

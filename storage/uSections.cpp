@@ -24,7 +24,7 @@ void TIniSection::GetHeaderList() {
 }
 
 TIniHeader* TIniSection::AddHeader(const QString& aNome) {
-  FHeader = FHeaders.Add(std::make_unique<TIniHeader>(aNome));
+  FHeader = FHeaders.Add(aNome);
   FHeaderIndex = FHeaderCount++;
   return FHeader;
 }
@@ -86,10 +86,9 @@ void TIniSection::WriteKey(const QString& aNome, const QVariant& aValue, TKeyTyp
     return;
   }
   if (IsNoHeader(aHeader)) {
-    auto added = std::make_unique<TIniKey>(aTipo);
-    added->p_Value(TIniKey::Normalize(aValue, aTipo));
-    added->p_Nome(aNome);
-    FKey = FKeys.Add(std::move(added));
+    QVariant value = TIniKey::Normalize(aValue, aTipo);
+    FKey = FKeys.Add(aTipo, aNome);
+    FKey->p_Value(std::move(value));
     FKeyIndex = FKeyCount++;
     return;
   }
@@ -110,10 +109,8 @@ void TIniSection::WriteMult(const QString& aNome, const QStringList& aValue, TKe
     return;
   }
   if (IsNoHeader(aHeader)) {
-    auto added = std::make_unique<TIniKey>(aTipo);
-    added->p_Nome(aNome);
-    added->p_ValueMult(aValue);
-    FKey = FKeys.Add(std::move(added));
+    FKey = FKeys.Add(aTipo, aNome);
+    FKey->p_ValueMult(aValue);
     FKeyIndex = FKeyCount++;
     return;
   }
