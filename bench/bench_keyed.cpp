@@ -1,16 +1,18 @@
 // Keyed document speed: reading a document into the model and saving it again, against merely reading the same
 // file's lines (the baseline, measured in the same run), and the growth from a document to one eight times larger.
 //
-//   build-k/bench/bench_keyed
+//   build-p/bench/bench_keyed
 // Counters: ratio_to_lines (parse + save time / time to read the file's lines; goal <= 3) and growth
-// (time of the 8x document / time of the 1x document; goal <= 10).
+// (time of the 8x document / time of the 1x document; goal <= 10). Times are processor times, the shortest of
+// the iterations, and every document is written before anything is timed.
 
 #include "storage/StorageText.h"
 #include "storage/uManager.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
+#include <ctime>
+#include <malloc.h>
 #include <map>
 
 namespace {
@@ -61,60 +63,67 @@ QString DocumentName(int aKeys) {
 
 QString DocumentPath(int aKeys) { return Folder().path() + "/" + DocumentName(aKeys) + ".iniEx"; }
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-// The shortest of a few reads of the file's lines.
-double LinesSeconds(int aKeys) {
-  const QString path = DocumentPath(aKeys);
-  double best = 1e9;
-  for (int i = 0; i < 5; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(StorageText::ReadLines(path));
-    best = std::min(best, Seconds(std::chrono::steady_clock::now() - start));
-  }
-  return best;
+// Processor time of the work, so that other programs running on the machine do not skew the ratios.
+template <class F> double CpuSeconds(F&& aWork) {
+  const std::clock_t start = std::clock();
+  aWork();
+  return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
 }
 
-void ParseAndSave(int aKeys) {
-  TIniManager doc(Folder().path(), DocumentName(aKeys), ".iniEx");
+void ReadLines(const QString& aPath) { benchmark::DoNotOptimize(StorageText::ReadLines(aPath).size()); }
+
+void ParseAndSave(const QString& aName) {
+  TIniManager doc(Folder().path(), aName, ".iniEx");
   doc.Save("");
   benchmark::DoNotOptimize(doc.p_SecCount());
 }
 
-void BM_ReadLines(benchmark::State& state) {
-  const QString path = DocumentPath(static_cast<int>(state.range(0)));
-  for (auto _ : state)
-    benchmark::DoNotOptimize(StorageText::ReadLines(path));
-}
-BENCHMARK(BM_ReadLines)->Arg(kKeys)->Unit(benchmark::kMillisecond);
-
-void BM_KeyedParseSave(benchmark::State& state) {
+// Each iteration times the work and its baseline back to back; the shortest time of each is reported, the
+// figure least disturbed by whatever else the machine does.
+void BM_KeyedParseSaveVsReadLines(benchmark::State& state) {
   const int keys = static_cast<int>(state.range(0));
-  const double baseline = LinesSeconds(keys);
-  double total = 0;
+  const QString name = DocumentName(keys); // made before any timing
+  const QString path = DocumentPath(keys);
+  ReadLines(path); // warms the file cache and the heap alike for both
+  ParseAndSave(name);
+  double read = 1e9, work = 1e9;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    ParseAndSave(keys);
-    total += Seconds(std::chrono::steady_clock::now() - start);
+    read = std::min(read, CpuSeconds([&] { ReadLines(path); }));
+    work = std::min(work, CpuSeconds([&] { ParseAndSave(name); }));
   }
-  state.counters["ratio_to_lines"] = total / static_cast<double>(state.iterations()) / baseline;
+  state.counters["ratio_to_lines"] = work / read;
+  state.counters["work_ms"] = 1000 * work;
+  state.counters["read_ms"] = 1000 * read;
 }
-BENCHMARK(BM_KeyedParseSave)->Arg(kKeys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyedParseSaveVsReadLines)->Arg(kKeys)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 void BM_KeyedGrowth(benchmark::State& state) {
-  double small = 0, large = 0;
+  const QString small = DocumentName(kKeys);
+  const QString large = DocumentName(8 * kKeys);
+  ParseAndSave(small);
+  ParseAndSave(large);
+  double smallTime = 1e9, largeTime = 1e9;
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    ParseAndSave(kKeys);
-    small += Seconds(std::chrono::steady_clock::now() - start);
-    start = std::chrono::steady_clock::now();
-    ParseAndSave(8 * kKeys);
-    large += Seconds(std::chrono::steady_clock::now() - start);
+    smallTime = std::min(smallTime, CpuSeconds([&] { ParseAndSave(small); }));
+    largeTime = std::min(largeTime, CpuSeconds([&] { ParseAndSave(large); }));
   }
-  state.counters["growth"] = large / small;
+  state.counters["growth"] = largeTime / smallTime;
+  state.counters["small_ms"] = 1000 * smallTime;
+  state.counters["large_ms"] = 1000 * largeTime;
 }
-BENCHMARK(BM_KeyedGrowth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyedGrowth)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // Freed memory stays with the program instead of going back to the system, so that neither the work nor its
+  // baseline is timed mapping fresh pages, whose cost on a shared virtual machine swings with the host's load.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
