@@ -59,7 +59,13 @@ TformCrash::TformCrash(QWidget* parent) : TformSplashBase(parent) {
   FFeedback = new QCheckBox(QStringLiteral("Enviar feedback"), this);
   FFeedback->setObjectName(QStringLiteral("cxcheckboxFeedback"));
   FFeedback->setGeometry(42, 414, 200, 24);
-  FFeedback->setStyleSheet(QStringLiteral("QCheckBox { color: white; font-weight: bold; }"));
+  // The box is drawn here because the dark band under it would hide the style's own light indicator.
+  FFeedback->setStyleSheet(QStringLiteral(
+      "QCheckBox { color: white; font-weight: bold; spacing: 8px; }"
+      "QCheckBox::indicator { width: 14px; height: 14px; border: 2px solid white; border-radius: 4px;"
+      " background: rgba(255, 255, 255, 40); }"
+      "QCheckBox::indicator:checked { background: qradialgradient(cx:0.5, cy:0.5, radius:0.6, fx:0.5, fy:0.5,"
+      " stop:0 white, stop:0.55 white, stop:0.6 rgba(255, 255, 255, 40)); }"));
 
   FOK = new QPushButton(QStringLiteral("OK"), this);
   FOK->setObjectName(QStringLiteral("cxbtnOK"));
