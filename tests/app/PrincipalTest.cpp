@@ -36,12 +36,9 @@ class PrincipalTest : public TestSupport::QuorvelTest {
 protected:
   void SetUp() override {
     QuorvelTest::SetUp();
-    FSavedInstall = qgetenv("QUORVEL_INSTALL_SETTINGS");
     // Every address the program could reach stays on the loopback address.
-    const QString install = WriteFile(TempPath("install/quorvel-install.ini"),
-                                      "[Install]\nInternetProbeURL=http://127.0.0.1:9\nSmtpHost=127.0.0.1\n"
-                                      "ProductURL=http://127.0.0.1:9/produtos\n");
-    qputenv("QUORVEL_INSTALL_SETTINGS", install.toLocal8Bit());
+    UseInstallSettings("[Install]\nInternetProbeURL=http://127.0.0.1:9\nSmtpHost=127.0.0.1\n"
+                       "ProductURL=http://127.0.0.1:9/produtos\n");
     ExeFolder = TempPath("program/");
     QDir().mkpath(ExeFolder);
     Documents = Home() + "/Documents";
@@ -50,7 +47,6 @@ protected:
   }
   void TearDown() override {
     Window.reset();
-    qputenv("QUORVEL_INSTALL_SETTINGS", FSavedInstall);
     QuorvelTest::TearDown();
   }
 
@@ -97,7 +93,6 @@ protected:
   std::unique_ptr<TfrmPrincipalA> Window;
 
 private:
-  QByteArray FSavedInstall;
 };
 
 TEST_F(PrincipalTest, FirstRunCreatesTheFoldersTheSessionAndOneStartupEntry) {

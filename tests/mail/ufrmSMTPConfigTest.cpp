@@ -42,22 +42,14 @@ protected:
     ASSERT_TRUE(FServerUp) << "the local SMTP server (aiosmtpd) did not start";
     FServer->Clear();
     InitSharedState();
-    FSavedInstall = qgetenv("QUORVEL_INSTALL_SETTINGS");
-    const QString install =
-        WriteFile(TempPath("install.ini"), "[Install]\nContactEmail=" + kContact.toUtf8() +
-                                               "\nSmtpHost=127.0.0.1\nSmtpAccount=" + kAccount.toUtf8() +
-                                               "\nSmtpPassword=" + kPassword.toUtf8() + "\nCipherKey=ChaveDeTeste\n");
-    qputenv("QUORVEL_INSTALL_SETTINGS", install.toLocal8Bit());
+    UseInstallSettings("[Install]\nContactEmail=" + kContact.toUtf8() + "\nSmtpHost=127.0.0.1\nSmtpAccount=" +
+                       kAccount.toUtf8() + "\nSmtpPassword=" + kPassword.toUtf8() + "\nCipherKey=ChaveDeTeste\n");
     Util::InternetOnline = true;
     TfrmSMTPConfig::SenderCompany.clear();
   }
 
   void TearDown() override {
     form.reset();
-    if (FSavedInstall.isEmpty())
-      qunsetenv("QUORVEL_INSTALL_SETTINGS");
-    else
-      qputenv("QUORVEL_INSTALL_SETTINGS", FSavedInstall);
     QuorvelTest::TearDown();
   }
 
@@ -95,7 +87,6 @@ protected:
   static inline bool FServerUp = false;
 
 private:
-  QByteArray FSavedInstall;
 };
 
 TEST_F(SMTPConfigTest, FreshInstallationShowsTheDefaultsAndReadsTheFileOnce) {

@@ -72,11 +72,8 @@ protected:
   void SetUp() override {
     QuorvelTest::SetUp();
     InitSharedState();
-    FSavedInstall = qgetenv("QUORVEL_INSTALL_SETTINGS");
     // The address the monitor probes before its settings are read must stay on this machine.
-    const QString install =
-        WriteFile(TempPath("install.ini"), "[Install]\nInternetProbeURL=" + Url(ClosedPort()).toUtf8() + "\n");
-    qputenv("QUORVEL_INSTALL_SETTINGS", install.toLocal8Bit());
+    UseInstallSettings("[Install]\nInternetProbeURL=" + Url(ClosedPort()).toUtf8() + "\n");
     Platform::SetNetworkState(&network);
     ASSERT_TRUE(site.listen(QHostAddress::LocalHost, 0));
   }
@@ -84,10 +81,6 @@ protected:
   void TearDown() override {
     form.reset();
     Platform::SetNetworkState(nullptr);
-    if (FSavedInstall.isEmpty())
-      qunsetenv("QUORVEL_INSTALL_SETTINGS");
-    else
-      qputenv("QUORVEL_INSTALL_SETTINGS", FSavedInstall);
     QuorvelTest::TearDown();
   }
 
@@ -119,7 +112,6 @@ protected:
   std::unique_ptr<TfrmiNetConnection> form;
 
 private:
-  QByteArray FSavedInstall;
 };
 
 TEST_F(InternetMonitorTest, FreshInstallationReadsDefaultsAndCreationStartsTheTimers) {

@@ -12,8 +12,9 @@
 namespace TestSupport {
 
 namespace {
-const char* const kIsolatedVariables[] = {"HOME",           "TMPDIR",          "XDG_CONFIG_HOME", "XDG_DATA_HOME",
-                                          "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_DIRS",   "XDG_CONFIG_DIRS"};
+const char* const kIsolatedVariables[] = {"HOME",          "TMPDIR",          "XDG_CONFIG_HOME",
+                                          "XDG_DATA_HOME", "XDG_CACHE_HOME",  "XDG_RUNTIME_DIR",
+                                          "XDG_DATA_DIRS", "XDG_CONFIG_DIRS", "QUORVEL_INSTALL_SETTINGS"};
 }
 
 void QuorvelTest::SetUp() {
@@ -21,7 +22,7 @@ void QuorvelTest::SetUp() {
   ASSERT_TRUE(FRoot->isValid());
   const QString root = FRoot->path();
   for (const char* name : kIsolatedVariables)
-    FSavedEnv.append({QByteArray(name), qgetenv(name)});
+    FSavedEnv.append({QByteArray(name), qgetenv(name), qEnvironmentVariableIsSet(name)});
   const QStringList folders = {"home",    "tmp",   "home/.config", "home/.local/share", "home/.cache",
                                "runtime", "share", "etc-xdg",      "home/Documents"};
   for (const QString& folder : folders)
@@ -42,8 +43,12 @@ void QuorvelTest::SetUp() {
 void QuorvelTest::TearDown() {
   Util::SetDialogs(nullptr);
   Util::ResetSharedState();
-  for (const auto& [name, value] : FSavedEnv)
-    qputenv(name.constData(), value);
+  for (const auto& saved : FSavedEnv) {
+    if (saved.WasSet)
+      qputenv(saved.Name.constData(), saved.Value);
+    else
+      qunsetenv(saved.Name.constData());
+  }
   FSavedEnv.clear();
   FRoot.reset();
 }
@@ -66,6 +71,12 @@ QString QuorvelTest::WriteFile(const QString& path, const QByteArray& bytes) con
   QFile file(path);
   EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
   file.write(bytes);
+  return path;
+}
+
+QString QuorvelTest::UseInstallSettings(const QByteArray& iniText) {
+  const QString path = WriteFile(TempPath(QStringLiteral("install/quorvel-install.ini")), iniText);
+  qputenv("QUORVEL_INSTALL_SETTINGS", path.toLocal8Bit());
   return path;
 }
 

@@ -32,6 +32,9 @@ protected:
   // Writes bytes to a file, creating its folders; returns the full path.
   QString WriteFile(const QString& path, const QByteArray& bytes) const;
   static QByteArray ReadFile(const QString& path);
+  // Makes the program read its installation settings from a file of this test holding the given INI text; the
+  // previous setting comes back after the test. Returns the file's path.
+  QString UseInstallSettings(const QByteArray& iniText);
 
   TScriptedDialogs dialogs;
   // Installed for every test so that nothing reaches a real browser, program or network neighbourhood.
@@ -40,7 +43,12 @@ protected:
 
 private:
   std::unique_ptr<QTemporaryDir> FRoot;
-  QList<QPair<QByteArray, QByteArray>> FSavedEnv;
+  struct TSavedVariable {
+    QByteArray Name;
+    QByteArray Value;
+    bool WasSet;
+  };
+  QList<TSavedVariable> FSavedEnv;
 };
 
 } // namespace TestSupport

@@ -39,24 +39,13 @@ protected:
   void SetUp() override {
     QuorvelTest::SetUp();
     InitSharedState();
-    FSavedInstall = qgetenv("QUORVEL_INSTALL_SETTINGS");
-    qputenv("QUORVEL_INSTALL_SETTINGS",
-            WriteFile(TempPath("quorvel-install.ini"),
-                      "[Install]\nCipherKey=JanelaVerdeTorta\nDatabasePassword=chave-de-fabrica\n")
-                .toLocal8Bit());
+    UseInstallSettings("[Install]\nCipherKey=JanelaVerdeTorta\nDatabasePassword=chave-de-fabrica\n");
   }
-  void TearDown() override {
-    qputenv("QUORVEL_INSTALL_SETTINGS", FSavedInstall);
-    QuorvelTest::TearDown();
-  }
-
   QString Documents() const { return Platform::DocumentsFolder(); }
   QString IniFile() const { return Util::DataFolder + "BasicConfig.ini"; }
   QVariant Stored(const char* key) const {
     return QSettings(IniFile(), QSettings::IniFormat).value(QStringLiteral("BasicConfig/") + key);
   }
-
-  QByteArray FSavedInstall;
 };
 
 TEST_F(BasicConfigTest, FreshInstallationShowsTheDefaultsAndCreatesTheFolders) {

@@ -62,12 +62,11 @@ TEST_F(CipherTest, DecipheringWhatIsNotHexPairsRaisesAConversionError) {
 
 TEST_F(CipherTest, AMissingKeySettingIsAnErrorNotAnEmptyKey) {
   const QByteArray saved = qgetenv("QUORVEL_INSTALL_SETTINGS");
-  qputenv("QUORVEL_INSTALL_SETTINGS", WriteFile(TempPath("install.ini"), "[Install]\nOther=1\n").toLocal8Bit());
+  UseInstallSettings("[Install]\nOther=1\n");
   EXPECT_THROW(Util::CipherText("C", "abc"), Util::EInvalidOperation);
   EXPECT_EQ(Util::CipherText("C", ""), "");
   // Another key text in the settings gives texts the default key cannot read back.
-  qputenv("QUORVEL_INSTALL_SETTINGS",
-          WriteFile(TempPath("other.ini"), "[Install]\nCipherKey=OutraChave\n").toLocal8Bit());
+  UseInstallSettings("[Install]\nCipherKey=OutraChave\n");
   const QString other = Util::CipherText("C", "abcdef");
   EXPECT_EQ(Util::CipherText("D", other), "abcdef");
   if (saved.isEmpty())
