@@ -4,7 +4,7 @@
 //   build-p/bench/bench_keyed
 // Counters: ratio_to_lines (parse + save time / time to read the file's lines; goal <= 3) and growth
 // (time of the 8x document / time of the 1x document; goal <= 10). Times are processor times, the shortest of
-// the iterations, and every document is written before anything is timed.
+// several runs of each, and every document is written before anything is timed.
 
 #include "storage/StorageText.h"
 #include "storage/uManager.h"
@@ -78,40 +78,44 @@ void ParseAndSave(const QString& aName) {
   benchmark::DoNotOptimize(doc.p_SecCount());
 }
 
-// Each iteration times the work and its baseline back to back; the shortest time of each is reported, the
-// figure least disturbed by whatever else the machine does.
+// The shortest of several runs of the same work, each run following one of its own, so that every figure is
+// taken in the steady state of its own work and not in whatever state the heap was left by the work timed before.
+template <class F> double Shortest(int aRuns, F&& aWork) {
+  aWork(); // warms the file cache and the heap
+  double best = 1e9;
+  for (int i = 0; i < aRuns; ++i)
+    best = std::min(best, CpuSeconds(aWork));
+  return best;
+}
+
 void BM_KeyedParseSaveVsReadLines(benchmark::State& state) {
   const int keys = static_cast<int>(state.range(0));
   const QString name = DocumentName(keys); // made before any timing
   const QString path = DocumentPath(keys);
-  ReadLines(path); // warms the file cache and the heap alike for both
-  ParseAndSave(name);
-  double read = 1e9, work = 1e9;
+  double read = 0, work = 0;
   for (auto _ : state) {
-    read = std::min(read, CpuSeconds([&] { ReadLines(path); }));
-    work = std::min(work, CpuSeconds([&] { ParseAndSave(name); }));
+    read = Shortest(10, [&] { ReadLines(path); });
+    work = Shortest(10, [&] { ParseAndSave(name); });
   }
   state.counters["ratio_to_lines"] = work / read;
   state.counters["work_ms"] = 1000 * work;
   state.counters["read_ms"] = 1000 * read;
 }
-BENCHMARK(BM_KeyedParseSaveVsReadLines)->Arg(kKeys)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_KeyedParseSaveVsReadLines)->Arg(kKeys)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_KeyedGrowth(benchmark::State& state) {
   const QString small = DocumentName(kKeys);
   const QString large = DocumentName(8 * kKeys);
-  ParseAndSave(small);
-  ParseAndSave(large);
-  double smallTime = 1e9, largeTime = 1e9;
+  double smallTime = 0, largeTime = 0;
   for (auto _ : state) {
-    smallTime = std::min(smallTime, CpuSeconds([&] { ParseAndSave(small); }));
-    largeTime = std::min(largeTime, CpuSeconds([&] { ParseAndSave(large); }));
+    smallTime = Shortest(5, [&] { ParseAndSave(small); });
+    largeTime = Shortest(5, [&] { ParseAndSave(large); });
   }
   state.counters["growth"] = largeTime / smallTime;
   state.counters["small_ms"] = 1000 * smallTime;
   state.counters["large_ms"] = 1000 * largeTime;
 }
-BENCHMARK(BM_KeyedGrowth)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_KeyedGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
