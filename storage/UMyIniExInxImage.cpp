@@ -145,14 +145,41 @@ void TLineImage::Attach(TImageLine* aLine, TObject* aObject) {
 void TLineImage::Release(TImageLine* aLine) {
   if (aLine->Object && aLine->Object->FImageLine == aLine)
     aLine->Object->FImageLine = nullptr;
-  delete aLine;
+  *aLine = TImageLine();
+  FFreeLines.push_back(aLine);
+}
+
+TImageLine* TLineImage::NewLine(const QString& aText) {
+  TImageLine* line;
+  if (!FFreeLines.empty()) {
+    line = FFreeLines.back();
+    FFreeLines.pop_back();
+  } else {
+    if (FLinesLeft == 0) {
+      const int size = std::clamp(FLinesMade, 64, 65536);
+      FLineBatches.push_back(std::make_unique<TImageLine[]>(static_cast<size_t>(size)));
+      FNextLine = FLineBatches.back().get();
+      FLinesLeft = size;
+      FLinesMade += size;
+    }
+    line = FNextLine++;
+    --FLinesLeft;
+  }
+  line->Text = aText;
+  return line;
 }
 
 void TLineImage::Clear() {
   for (auto& block : FBlocks)
     for (TImageLine* line : block->Lines)
-      Release(line);
+      if (line->Object && line->Object->FImageLine == line)
+        line->Object->FImageLine = nullptr;
   FBlocks.clear();
+  FFreeLines.clear();
+  FLineBatches.clear();
+  FNextLine = nullptr;
+  FLinesLeft = 0;
+  FLinesMade = 0;
   FCount = 0;
   FStartsValidUpTo = 0;
 }
@@ -206,8 +233,7 @@ void TLineImage::RemoveBlock(int aBlockIndex) {
 bool TLineImage::Insert(int aIndex, const QString& aText, TObject* aObject) {
   if (aIndex < 0 || aIndex > FCount)
     return false;
-  auto* line = new TImageLine;
-  line->Text = aText;
+  TImageLine* line = NewLine(aText);
   Attach(line, aObject);
   if (FBlocks.empty()) {
     FBlocks.push_back(std::make_unique<TImageBlock>());
@@ -237,11 +263,8 @@ bool TLineImage::InsertLines(int aIndex, const QStringList& aTexts) {
                                   : Locate(aIndex);
   std::vector<TImageLine*> lines;
   lines.reserve(aTexts.size());
-  for (const QString& text : aTexts) {
-    auto* line = new TImageLine;
-    line->Text = text;
-    lines.push_back(line);
-  }
+  for (const QString& text : aTexts)
+    lines.push_back(NewLine(text));
   at.Block->Lines.insert(at.Block->Lines.begin() + at.Offset, lines.begin(), lines.end());
   Renumber(at.Block, at.Offset);
   FCount += static_cast<int>(lines.size());

@@ -158,8 +158,16 @@ private:
   void Renumber(TImageBlock* aBlock, int aFrom);
   void Attach(TImageLine* aLine, TObject* aObject);
   void Release(TImageLine* aLine);
+  TImageLine* NewLine(const QString& aText);
 
   std::vector<std::unique_ptr<TImageBlock>> FBlocks;
+  // Lines are made in batches that grow with the image, and a deleted line's place is used again, so a document
+  // of many lines costs few allocations to build and to free.
+  std::vector<std::unique_ptr<TImageLine[]>> FLineBatches;
+  std::vector<TImageLine*> FFreeLines;
+  TImageLine* FNextLine = nullptr;  // the next unused line of the last batch
+  int FLinesLeft = 0;               // unused lines left in the last batch
+  int FLinesMade = 0;               // lines in all batches
   mutable int FStartsValidUpTo = 0; // blocks before this index have a correct Start
   int FCount = 0;
 };
