@@ -1,10 +1,20 @@
 #include "storage/UMyIniExInxIndex.h"
 
+#include "storage/uKeys.h"
+
 #include <QLocale>
 #include <cmath>
 #include <limits>
 
 namespace UMyIniExInx {
+
+bool operator==(const TNameIndex::TName& a, const TNameIndex::TName& b) noexcept { return SameText(a.Name, b.Name); }
+
+size_t qHash(const TNameIndex::TName& aName, size_t aSeed) noexcept { return qHash(TIniName{aName.Name}, aSeed); }
+
+int TNameIndex::Find(const QString& aName) const { return FIndex.value(TName{aName}, -1); }
+
+void TNameIndex::Add(const QString& aName, int aIndex) { FIndex.insert(TName{aName}, aIndex); }
 
 // ---- Values of keys ----
 

@@ -30,12 +30,19 @@ bool RenderValue(TKeyType aType, const QVariant& aValue, QVariant& aStored, QStr
 // Case-insensitive lookup of names, keeping the first element of each name.
 class TNameIndex {
 public:
-  int Find(const QString& aName) const { return FIndex.value(aName.toCaseFolded(), -1); }
-  void Add(const QString& aName, int aIndex) { FIndex.insert(aName.toCaseFolded(), aIndex); }
+  int Find(const QString& aName) const;
+  void Add(const QString& aName, int aIndex);
   void Clear() { FIndex.clear(); }
 
+  // A name as a hash key compared and hashed without letter case, with no folded copy made per lookup.
+  struct TName {
+    QString Name;
+  };
+  friend bool operator==(const TName& a, const TName& b) noexcept;
+  friend size_t qHash(const TName& aName, size_t aSeed) noexcept;
+
 private:
-  QHash<QString, int> FIndex;
+  QHash<TName, int> FIndex;
 };
 
 // ---- Markers ----
