@@ -31,8 +31,9 @@ inline bool SameName(const QString& a, const QString& b) noexcept { return SameT
 
 // Owned items in creation order with a case-insensitive name index, so lookups stay constant-time while the
 // written order is the order of creation. Items are never removed one by one: deletion is a mark on the item.
-// Items live in blocks of several at a time and never move; short lists are searched directly and get their
-// index only once they grow, since most sections and headers hold a handful of keys.
+// Items live in blocks of several at a time and never move. Every item's folded name hash is kept beside it, so a
+// short list is searched by comparing hashes in one pass and gets its hash table only once it grows, since most
+// sections and headers hold a few dozen keys at most.
 template <class T> class TIniNamedList {
 public:
   TIniNamedList() = default;
@@ -55,7 +56,7 @@ public:
   auto end() const { return FItems.end(); }
 
 private:
-  static constexpr size_t kIndexFrom = 8; // lists this long or longer keep a name index
+  static constexpr size_t kIndexFrom = 64; // lists this long or longer keep a name index
   struct TRange {
     int First;
     int Last;
@@ -63,6 +64,7 @@ private:
   void IndexItem(int index);
 
   std::vector<T*> FItems;
+  std::vector<size_t> FHashes; // the folded name hash of each item
   std::vector<std::unique_ptr<std::byte[]>> FBlocks;
   T* FNext = nullptr; // the next free place in the last block
   size_t FRoom = 0;   // free places left in the last block
@@ -146,8 +148,10 @@ private:
 // ---- TIniNamedList ----
 
 template <class T> template <class... A> T* TIniNamedList<T>::Add(A&&... aArgs) {
-  if (FItems.size() == FItems.capacity()) // room for the new item first, so that nothing below fails half-way
+  if (FItems.size() == FItems.capacity()) { // room for the new item first, so that nothing below fails half-way
     FItems.reserve(std::max<size_t>(4, 2 * FItems.capacity()));
+    FHashes.reserve(FItems.capacity());
+  }
   if (FRoom == 0) {
     // Blocks grow with the list, so a long list costs few allocations and a short one wastes little.
     const size_t places = std::clamp<size_t>(FItems.size(), 4, 256);
@@ -159,6 +163,7 @@ template <class T> template <class... A> T* TIniNamedList<T>::Add(A&&... aArgs) 
   ++FNext;
   --FRoom;
   FItems.push_back(item);
+  FHashes.push_back(qHash(TIniName{item->p_Nome()}));
   if constexpr (std::is_same_v<T, TIniKey>)
     item->FOwner = this;
   if (FItems.size() == kIndexFrom)
@@ -179,8 +184,9 @@ template <class T> void TIniNamedList<T>::IndexItem(int index) {
 
 template <class T> int TIniNamedList<T>::IndexOfFirst(const QString& name) const {
   if (FItems.size() < kIndexFrom) {
+    const size_t hash = qHash(TIniName{name});
     for (size_t i = 0; i < FItems.size(); ++i)
-      if (SameText(FItems[i]->p_Nome(), name))
+      if (FHashes[i] == hash && SameText(FItems[i]->p_Nome(), name))
         return static_cast<int>(i);
     return -1;
   }
@@ -190,8 +196,9 @@ template <class T> int TIniNamedList<T>::IndexOfFirst(const QString& name) const
 
 template <class T> int TIniNamedList<T>::IndexOfLast(const QString& name) const {
   if (FItems.size() < kIndexFrom) {
+    const size_t hash = qHash(TIniName{name});
     for (size_t i = FItems.size(); i-- > 0;)
-      if (SameText(FItems[i]->p_Nome(), name))
+      if (FHashes[i] == hash && SameText(FItems[i]->p_Nome(), name))
         return static_cast<int>(i);
     return -1;
   }
@@ -204,12 +211,15 @@ template <class T> void TIniNamedList<T>::Clear() {
   for (T* item : FItems) // in creation order, the order they lie in memory
     item->~T();
   FItems.clear();
+  FHashes.clear();
   FBlocks.clear();
   FNext = nullptr;
   FRoom = 0;
 }
 
 template <class T> void TIniNamedList<T>::Reindex() {
+  for (size_t i = 0; i < FItems.size(); ++i)
+    FHashes[i] = qHash(TIniName{FItems[i]->p_Nome()});
   FIndex.clear();
   if (FItems.size() < kIndexFrom)
     return;
