@@ -6,7 +6,9 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -44,7 +46,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   UMyIniExInx::TManager again(file, true);
   again.iSaveOnFree(false);
   again.Save(QString());
-  if (again.Script() != written)
+  const QStringList rewritten = again.Script();
+  if (rewritten != written) {
+    // Shows the first differing line so a finding can be read without a debugger.
+    qsizetype at = 0;
+    while (at < written.size() && at < rewritten.size() && written[at] == rewritten[at])
+      ++at;
+    std::fprintf(stderr, "round trip differs at line %lld of %lld / %lld\n", static_cast<long long>(at),
+                 static_cast<long long>(written.size()), static_cast<long long>(rewritten.size()));
+    for (qsizetype i = std::max<qsizetype>(0, at - 3); i < std::min(written.size(), at + 4); ++i)
+      std::fprintf(stderr, "  written  %lld: %s\n", static_cast<long long>(i), qPrintable(written[i]));
+    for (qsizetype i = std::max<qsizetype>(0, at - 3); i < std::min(rewritten.size(), at + 4); ++i)
+      std::fprintf(stderr, "  re-read  %lld: %s\n", static_cast<long long>(i), qPrintable(rewritten[i]));
     std::abort();
+  }
   return 0;
 }

@@ -241,7 +241,9 @@ void TManager::Parse(const QStringList& aScript) {
         }
       }
       i = closing + 1;
-      if (!isMult && i < count && aScript[i].contains(QLatin1String("</Comment")))
+      // A doubled closing line is passed over, but an element line whose name holds the closing text is read:
+      // the writer puts an owner's first key, mult or header right after its comment block.
+      if (!isMult && i < count && aScript[i].contains(QLatin1String("</Comment")) && Classify(aScript[i]) == oNone)
         ++i;
       continue;
     }
