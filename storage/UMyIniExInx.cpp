@@ -27,10 +27,9 @@ QString NoticeLine() { return QStringLiteral("Zenva Softwares (c) 2011 - Todos o
 
 namespace {
 
-// The kind of a line: the first tag text found anywhere in it, in this order.
+// The kind of a line: the first tag text found anywhere in it, in this order. One pass over the line's "<"
+// characters gives the same answer as searching each text in turn: the tag of lowest order starting at any "<".
 TObjType Classify(const QString& aLine) {
-  if (!aLine.contains(QLatin1Char('<')))
-    return oNone;
   static const struct {
     QLatin1String Text;
     TObjType Kind;
@@ -38,10 +37,19 @@ TObjType Classify(const QString& aLine) {
                {QLatin1String("<--K "), oKeyPoint},   {QLatin1String("<Key"), oKey},
                {QLatin1String("<Comment"), oComment}, {QLatin1String("<Mult"), oMult},
                {QLatin1String("<Header"), oHeader},   {QLatin1String("<Section"), oSection}};
-  for (const auto& tag : kTags)
-    if (aLine.contains(tag.Text))
-      return tag.Kind;
-  return oNone;
+  constexpr int kTagCount = sizeof(kTags) / sizeof(kTags[0]);
+  int best = kTagCount;
+  const QStringView line(aLine);
+  for (qsizetype at = line.indexOf(QLatin1Char('<')); at >= 0 && best > 0;
+       at = line.indexOf(QLatin1Char('<'), at + 1)) {
+    const QStringView rest = line.mid(at);
+    for (int t = 0; t < best; ++t)
+      if (rest.startsWith(kTags[t].Text)) {
+        best = t;
+        break;
+      }
+  }
+  return best < kTagCount ? kTags[best].Kind : oNone;
 }
 
 // The name of an element line: what follows the first "=", without the line's last character.
@@ -54,12 +62,13 @@ QString ElementName(const QString& aLine) {
 // A key's value line; false when the value does not convert (the key is then dropped).
 bool ParseValueLine(const QString& aLine, TKeyType& aType, QVariant& aValue) {
   const qsizetype bar = aLine.indexOf(QLatin1Char('|'));
-  const QString letter = bar < 0 ? aLine : aLine.left(bar);
-  const QString text = bar < 0 ? QString() : aLine.mid(bar + 1);
+  // Views into the line: only a text value and a real number's text are copied out of it.
+  const QStringView letter = bar < 0 ? QStringView(aLine) : QStringView(aLine).left(bar);
+  const QStringView text = bar < 0 ? QStringView() : QStringView(aLine).mid(bar + 1);
   auto is = [&letter](const char* l) { return letter.compare(QLatin1String(l), Qt::CaseInsensitive) == 0; };
   if (is("S")) {
     aType = kStr;
-    aValue = text;
+    aValue = text.toString();
   } else if (is("B")) {
     aType = kBool;
     aValue = text == QLatin1String("1");
@@ -72,7 +81,7 @@ bool ParseValueLine(const QString& aLine, TKeyType& aType, QVariant& aValue) {
     aValue = number;
   } else if (is("R")) {
     double number = 0;
-    if (!ParseReal(text, number))
+    if (!ParseReal(text.toString(), number))
       return false;
     aType = kReal;
     aValue = number;

@@ -249,6 +249,16 @@ QStringList TMyPoint::Tag() const {
 
 // ---- Keys ----
 
+namespace {
+// A key's image line "name=letter|value", made in one allocation.
+QString ImageLine(const QString& aKey, const QString& aLetter, const QString& aText) {
+  QString line;
+  line.reserve(aKey.size() + aLetter.size() + aText.size() + 2);
+  line.append(aKey).append(QLatin1Char('=')).append(aLetter).append(QLatin1Char('|')).append(aText);
+  return line;
+}
+} // namespace
+
 TKeyIndex::TKeyIndex(TLineImage* aLines, TKeyType aKeyType, const QString& aKey, const QVariant& aValue, int aPos)
     : FLines(aLines) {
   FStatus = stCreating;
@@ -266,7 +276,7 @@ void TKeyIndex::IncKey(TKeyType aKeyType, const QString& aKey, const QVariant& a
     return;
   FValue = stored;
   const QString letter = KeyTypeLetter(aKeyType);
-  FImage = letter.isEmpty() ? QString() : FKey + QLatin1Char('=') + letter + QLatin1Char('|') + text;
+  FImage = letter.isEmpty() ? QString() : ImageLine(FKey, letter, text);
   if (aPos < 0 || aPos >= FLines->Count())
     return;
   if (FLines->Insert(aPos, FImage, this))
@@ -281,7 +291,7 @@ bool TKeyIndex::Update(const QVariant& aValue) {
     return false;
   }
   FValue = stored;
-  FImage = FKey + QLatin1Char('=') + KeyTypeLetter(FKeyType) + QLatin1Char('|') + text;
+  FImage = ImageLine(FKey, KeyTypeLetter(FKeyType), text);
   const int position = Position();
   if (position >= 0) {
     FLines->SetText(position, FImage);
