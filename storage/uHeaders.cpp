@@ -50,18 +50,18 @@ void TIniHeader::DelKey(const QString& aNome, bool aValue) {
     FKey->DelKey(aValue);
 }
 
-void TIniHeader::AppendText(QByteArray& aText) const {
-  IniText::Append(aText, QLatin1StringView("  <Header Nome=\""));
-  IniText::Append(aText, FNome);
-  IniText::Append(aText, QLatin1StringView("\">\r\n"));
+void TIniHeader::AppendText(IniText::TWriter& aText) const {
+  aText.Append(QLatin1StringView("  <Header Nome=\""));
+  aText.Append(FNome);
+  aText.Append(QLatin1StringView("\">\r\n"));
   for (const auto& key : FKeys)
     if (!key->p_Deleted())
       key->AppendText(aText);
-  IniText::Append(aText, QLatin1StringView("  </Header>\r\n"));
+  aText.Append(QLatin1StringView("  </Header>\r\n"));
 }
 
 void TIniHeader::GetBody() {
-  QByteArray text;
+  IniText::TWriter text;
   AppendText(text);
-  FBody = IniText::Lines(text);
+  FBody = IniText::Lines(text.Take());
 }

@@ -24,7 +24,7 @@ public:
   void DelKey(const QString& aNome, bool aValue);
   // Fills p_Body with the header's lines as written in the file (header tags and the blocks of unmarked keys).
   void GetBody();
-  void AppendText(QByteArray& aText) const;
+  void AppendText(IniText::TWriter& aText) const;
 
   TIniKey* p_Key() const { return FKey; }
   const QString& p_Nome() const { return FNome; }

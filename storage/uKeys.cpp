@@ -352,27 +352,67 @@ void Append(QByteArray& aText, QStringView aPiece) {
   }
 }
 
+TWriter::TWriter(qsizetype aReserve) {
+  if (aReserve > 0)
+    Grow(aReserve);
+}
+
+void TWriter::Grow(qsizetype aMore) {
+  const qsizetype used = FOut ? FOut - FText.constData() : 0;
+  FText.resize(std::max(used + aMore, 2 * FText.size()));
+  FOut = FText.data() + used;
+  FEnd = FText.data() + FText.size();
+}
+
+void TWriter::Append(QStringView aPiece) {
+  if (FEnd - FOut < aPiece.size())
+    Grow(aPiece.size());
+  char* out = FOut;
+  for (const QChar c : aPiece) {
+    if (c.unicode() >= 0x80) { // not plain ASCII: encode the whole piece
+      QStringEncoder encoder(QStringConverter::Utf8);
+      const qsizetype space = encoder.requiredSpace(aPiece.size());
+      if (FEnd - FOut < space)
+        Grow(space);
+      FOut = encoder.appendToBuffer(FOut, aPiece);
+      return;
+    }
+    *out++ = static_cast<char>(c.unicode());
+  }
+  FOut = out;
+}
+
+QByteArray TWriter::Take() {
+  FText.truncate(FOut ? FOut - FText.constData() : 0);
+  FOut = FEnd = nullptr;
+  return std::move(FText);
+}
+
 QStringList Lines(const QByteArray& aText) { return StorageText::SplitLines(QString::fromUtf8(aText)); }
 
 } // namespace IniText
 
-QString KeyTypeWord(TKeyType aType) {
+namespace {
+QLatin1StringView TypeWordLatin1(TKeyType aType) {
   switch (aType) {
   case ktInt:
-    return QStringLiteral("Integer");
+    return QLatin1StringView("Integer");
   case ktString:
-    return QStringLiteral("String");
+    return QLatin1StringView("String");
   case ktBool:
-    return QStringLiteral("Boolean");
+    return QLatin1StringView("Boolean");
   case ktFloat:
-    return QStringLiteral("Float");
+    return QLatin1StringView("Float");
   case ktMult:
-    return QStringLiteral("Mult");
+    return QLatin1StringView("Mult");
   case ktUnknow:
     break;
   }
-  return QStringLiteral("Desconhecido");
+  return QLatin1StringView("Desconhecido");
 }
+} // namespace
+
+QString KeyTypeWord(TKeyType aType) { return TypeWordLatin1(aType); }
 
 TKeyType KeyTypeOfWord(QStringView aWord) {
   static const struct {
@@ -557,8 +597,7 @@ QString TIniKey::ValueLine() const {
   }
 }
 
-void TIniKey::AppendText(QByteArray& aText) const {
-  using namespace IniText;
+void TIniKey::AppendText(IniText::TWriter& aText) const {
   // The scalar value first: a value that does not fit its type raises before anything is appended.
   QString value;
   char digits[16];
@@ -568,33 +607,35 @@ void TIniKey::AppendText(QByteArray& aText) const {
     number = QLatin1StringView(digits, std::to_chars(digits, digits + sizeof digits, integer).ptr);
   } else if (FType == ktString) {
     value = VariantText(FValue);
+  } else if (FType == ktBool && FValue.typeId() == QMetaType::Bool) {
+    number = FValue.toBool() ? QLatin1StringView("True") : QLatin1StringView("False");
   } else if (FType != ktMult && FType != ktUnknow) {
     value = ValueLine();
   }
-  Append(aText, QLatin1StringView("    <Key Nome=\""));
-  Append(aText, FNome);
-  Append(aText, QLatin1StringView("\" Tipo=\""));
-  Append(aText, KeyTypeWord(FType));
-  Append(aText, QLatin1StringView("\">\r\n"));
+  aText.Append(QLatin1StringView("    <Key Nome=\""));
+  aText.Append(FNome);
+  aText.Append(QLatin1StringView("\" Tipo=\""));
+  aText.Append(TypeWordLatin1(FType));
+  aText.Append(QLatin1StringView("\">\r\n"));
   if (FType == ktMult) {
     for (const QString& item : FValueMult) {
-      Append(aText, QLatin1StringView("      "));
-      Append(aText, QStringView(item).trimmed());
-      Append(aText, QLatin1StringView("\r\n"));
+      aText.Append(QLatin1StringView("      "));
+      aText.Append(QStringView(item).trimmed());
+      aText.Append(QLatin1StringView("\r\n"));
     }
   } else {
-    Append(aText, QLatin1StringView("      "));
-    if (FType == ktInt)
-      Append(aText, number);
+    aText.Append(QLatin1StringView("      "));
+    if (!number.isNull())
+      aText.Append(number);
     else
-      Append(aText, QStringView(value).trimmed());
-    Append(aText, QLatin1StringView("\r\n"));
+      aText.Append(QStringView(value).trimmed());
+    aText.Append(QLatin1StringView("\r\n"));
   }
-  Append(aText, QLatin1StringView("    </key>\r\n"));
+  aText.Append(QLatin1StringView("    </key>\r\n"));
 }
 
 void TIniKey::GetBody() {
-  QByteArray text;
+  IniText::TWriter text;
   AppendText(text);
-  FBody = IniText::Lines(text);
+  FBody = IniText::Lines(text.Take());
 }

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -77,6 +78,33 @@ using TIniKeys = TIniNamedList<TIniKey>;
 namespace IniText {
 void Append(QByteArray& aText, QStringView aPiece);
 void Append(QByteArray& aText, QLatin1StringView aPiece);
+
+// Builds a document text piece by piece, writing straight into its buffer; the buffer is sized only when it
+// must grow, not on every piece.
+class TWriter {
+public:
+  explicit TWriter(qsizetype aReserve = 0);
+  TWriter(const TWriter&) = delete;
+  TWriter& operator=(const TWriter&) = delete;
+
+  void Append(QLatin1StringView aPiece) {
+    const size_t size = static_cast<size_t>(aPiece.size());
+    if (static_cast<size_t>(FEnd - FOut) < size)
+      Grow(aPiece.size());
+    memcpy(FOut, aPiece.data(), size);
+    FOut += size;
+  }
+  void Append(QStringView aPiece);
+  // The text built so far; the writer is empty afterwards.
+  QByteArray Take();
+
+private:
+  void Grow(qsizetype aMore);
+
+  QByteArray FText;
+  char* FOut = nullptr;
+  char* FEnd = nullptr;
+};
 // The lines of a piece of document text.
 QStringList Lines(const QByteArray& aText);
 } // namespace IniText
@@ -106,7 +134,7 @@ public:
   // fit the key's type (only possible when p_Value or p_Type were set by hand).
   void GetBody();
   // Appends the key block to aText as the file holds it (UTF-8, CR LF after every line).
-  void AppendText(QByteArray& aText) const;
+  void AppendText(IniText::TWriter& aText) const;
 
   const QString& p_Nome() const { return FNome; }
   void p_Nome(const QString& aNome);

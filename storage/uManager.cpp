@@ -213,23 +213,22 @@ void TIniManager::BuildStructure(bool aNoLoad) {
 
 QByteArray TIniManager::BuildText(const QString& aDesc) const {
   const QString title = Util::AppTitle.isEmpty() ? QStringLiteral("Quorvel") : Util::AppTitle;
-  QByteArray text;
   // The text last written or read is the best guess of the size of this one.
   const qsizetype hint = FBodyForm == TBodyForm::Bytes  ? FBodyText.size()
                          : FBodyForm == TBodyForm::Text ? FBodySource.size()
                                                         : FBody.size() * 40;
-  text.reserve(std::max<qsizetype>(4096, hint + hint / 8));
-  IniText::Append(text, kNotice);
-  IniText::Append(text, QLatin1StringView("\r\n<Manager "));
-  IniText::Append(text, title);
-  IniText::Append(text, QLatin1StringView(" Desc=\""));
-  IniText::Append(text, FDesc.isEmpty() ? aDesc : FDesc);
-  IniText::Append(text, QLatin1StringView("\">\r\n"));
+  IniText::TWriter text(std::max<qsizetype>(4096, hint + hint / 8));
+  text.Append(kNotice);
+  text.Append(QLatin1StringView("\r\n<Manager "));
+  text.Append(title);
+  text.Append(QLatin1StringView(" Desc=\""));
+  text.Append(FDesc.isEmpty() ? aDesc : FDesc);
+  text.Append(QLatin1StringView("\">\r\n"));
   for (const auto& section : FSections)
     if (!section->p_Deleted())
       section->AppendText(text);
-  IniText::Append(text, QLatin1StringView("</Manager>\r\n"));
-  return text;
+  text.Append(QLatin1StringView("</Manager>\r\n"));
+  return text.Take();
 }
 
 void TIniManager::SetBodyText(QByteArray aText) {

@@ -121,21 +121,21 @@ void TIniSection::WriteMult(const QString& aNome, const QStringList& aValue, TKe
   FKeyIndex = header->p_KeyIndex();
 }
 
-void TIniSection::AppendText(QByteArray& aText) const {
-  IniText::Append(aText, QLatin1StringView("<Section Nome=\""));
-  IniText::Append(aText, FNome);
-  IniText::Append(aText, QLatin1StringView("\">\r\n"));
+void TIniSection::AppendText(IniText::TWriter& aText) const {
+  aText.Append(QLatin1StringView("<Section Nome=\""));
+  aText.Append(FNome);
+  aText.Append(QLatin1StringView("\">\r\n"));
   for (const auto& key : FKeys)
     if (!key->p_Deleted())
       key->AppendText(aText);
   for (const auto& header : FHeaders)
     if (!header->p_deleted())
       header->AppendText(aText);
-  IniText::Append(aText, QLatin1StringView("</Section>\r\n"));
+  aText.Append(QLatin1StringView("</Section>\r\n"));
 }
 
 void TIniSection::GetBody() {
-  QByteArray text;
+  IniText::TWriter text;
   AppendText(text);
-  FBody = IniText::Lines(text);
+  FBody = IniText::Lines(text.Take());
 }

@@ -31,7 +31,7 @@ public:
   void WriteMult(const QString& aNome, const QStringList& aValue, TKeyType aTipo, const QString& aHeader);
   // Fills p_Body with the section's lines as written in the file.
   void GetBody();
-  void AppendText(QByteArray& aText) const;
+  void AppendText(IniText::TWriter& aText) const;
 
   const QString& p_Nome() const { return FNome; }
   TIniKey* p_Key() const { return FKey; }
