@@ -3,6 +3,7 @@
 #include "storage/uKeys.h"
 
 #include <QLocale>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -251,10 +252,18 @@ QStringList TMyPoint::Tag() const {
 
 namespace {
 // A key's image line "name=letter|value", made in one allocation.
-QString ImageLine(const QString& aKey, const QString& aLetter, const QString& aText) {
+template <typename Text> QString ImageLine(const QString& aKey, const QString& aLetter, const Text& aText) {
   QString line;
   line.reserve(aKey.size() + aLetter.size() + aText.size() + 2);
   line.append(aKey).append(QLatin1Char('=')).append(aLetter).append(QLatin1Char('|')).append(aText);
+  return line;
+}
+
+// A tag line: opening text, name, closing text, made in one allocation.
+QString TagLine(QLatin1String aOpen, const QString& aName, QLatin1String aClose) {
+  QString line;
+  line.reserve(aOpen.size() + aName.size() + aClose.size());
+  line.append(aOpen).append(aName).append(aClose);
   return line;
 }
 } // namespace
@@ -270,13 +279,21 @@ void TKeyIndex::IncKey(TKeyType aKeyType, const QString& aKey, const QVariant& a
   // Name and type are kept even when the key cannot be placed, so that its holder still finds it by name.
   FKey = aKey;
   FKeyType = aKeyType;
-  QVariant stored;
-  QString text;
-  if (!RenderValue(aKeyType, aValue, stored, text))
-    return;
-  FValue = stored;
-  const QString letter = KeyTypeLetter(aKeyType);
-  FImage = letter.isEmpty() ? QString() : ImageLine(FKey, letter, text);
+  if (aKeyType == kInt && aValue.typeId() == QMetaType::Int) {
+    // The common integer key: its digits go straight into the image line, without a text of their own.
+    char digits[16];
+    const auto written = std::to_chars(digits, digits + sizeof(digits), aValue.toInt());
+    FValue = aValue;
+    FImage = ImageLine(FKey, KeyTypeLetter(kInt), QLatin1String(digits, written.ptr - digits));
+  } else {
+    QVariant stored;
+    QString text;
+    if (!RenderValue(aKeyType, aValue, stored, text))
+      return;
+    FValue = stored;
+    const QString letter = KeyTypeLetter(aKeyType);
+    FImage = letter.isEmpty() ? QString() : ImageLine(FKey, letter, text);
+  }
   if (aPos < 0 || aPos >= FLines->Count())
     return;
   if (FLines->Insert(aPos, FImage, this))
@@ -333,7 +350,7 @@ TMultIndex::TMultIndex(TObjType aType, const QString& aMult, TLineImage* aLines,
 TMultIndex::~TMultIndex() = default;
 
 QString TMultIndex::OpeningTag() const {
-  return (FType == oComment ? QStringLiteral("<Comment=") : QStringLiteral("<Mult=")) + FMult + QLatin1Char('>');
+  return TagLine(FType == oComment ? QLatin1String("<Comment=") : QLatin1String("<Mult="), FMult, QLatin1String(">"));
 }
 
 QString TMultIndex::ClosingTag() const {
@@ -465,14 +482,15 @@ THeaderBase::THeaderBase(const QString& aID, TObjType aType, TLineImage* aLines,
     return;
   }
   FKeyPoint = std::make_unique<TMyPoint>(oKeyPoint, FLines, aPos + 1, QStringLiteral("<--K "));
-  FEndPoint = std::make_unique<TMyPoint>(oPoint, FLines, aPos + 2, QStringLiteral("<--/") + FID);
+  FEndPoint =
+      std::make_unique<TMyPoint>(oPoint, FLines, aPos + 2, TagLine(QLatin1String("<--/"), FID, QLatin1String()));
   FStatus.Set(stCreationOK);
 }
 
 THeaderBase::~THeaderBase() = default;
 
 QString THeaderBase::OpeningTag() const {
-  return (FType == oSection ? QStringLiteral("<Section=") : QStringLiteral("<Header=")) + FID + QLatin1Char('>');
+  return TagLine(FType == oSection ? QLatin1String("<Section=") : QLatin1String("<Header="), FID, QLatin1String(">"));
 }
 
 QString THeaderBase::ClosingTag() const {
