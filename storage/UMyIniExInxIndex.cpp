@@ -13,9 +13,35 @@ bool operator==(const TNameIndex::TName& a, const TNameIndex::TName& b) noexcept
 
 size_t qHash(const TNameIndex::TName& aName, size_t aSeed) noexcept { return qHash(TIniName{aName.Name}, aSeed); }
 
-int TNameIndex::Find(const QString& aName) const { return FIndex.value(TName{aName}, -1); }
+int TNameIndex::Find(const QString& aName) const {
+  if (!FIndex.isEmpty())
+    return FIndex.value(TName{aName}, -1);
+  for (const auto& [name, index] : FShort)
+    if (SameText(name, aName))
+      return index;
+  return -1;
+}
 
-void TNameIndex::Add(const QString& aName, int aIndex) { FIndex.insert(TName{aName}, aIndex); }
+void TNameIndex::Add(const QString& aName, int aIndex) {
+  if (FIndex.isEmpty()) {
+    for (auto& entry : FShort)
+      if (SameText(entry.first, aName)) {
+        entry.second = aIndex;
+        return;
+      }
+    if (FShort.size() < kShortMax) {
+      if (FShort.empty())
+        FShort.reserve(8);
+      FShort.emplace_back(aName, aIndex);
+      return;
+    }
+    FIndex.reserve(static_cast<qsizetype>(2 * kShortMax));
+    for (const auto& [name, index] : FShort)
+      FIndex.insert(TName{name}, index);
+    std::vector<std::pair<QString, int>>().swap(FShort);
+  }
+  FIndex.insert(TName{aName}, aIndex);
+}
 
 // ---- Values of keys ----
 

@@ -27,12 +27,16 @@ bool ValueToReal(const QVariant& aValue, double& aResult);
 // (for a text key, a value that is not text).
 bool RenderValue(TKeyType aType, const QVariant& aValue, QVariant& aStored, QString& aText);
 
-// Case-insensitive lookup of names, keeping the first element of each name.
+// Case-insensitive lookup of names, keeping the first element of each name. A short list is searched in place
+// and gets its hash table only once it grows, since most headers hold a few keys and values.
 class TNameIndex {
 public:
   int Find(const QString& aName) const;
   void Add(const QString& aName, int aIndex);
-  void Clear() { FIndex.clear(); }
+  void Clear() {
+    FShort.clear();
+    FIndex.clear();
+  }
 
   // A name as a hash key compared and hashed without letter case, with no folded copy made per lookup.
   struct TName {
@@ -42,6 +46,8 @@ public:
   friend size_t qHash(const TName& aName, size_t aSeed) noexcept;
 
 private:
+  static constexpr size_t kShortMax = 16;
+  std::vector<std::pair<QString, int>> FShort; // used while FIndex is empty
   QHash<TName, int> FIndex;
 };
 
