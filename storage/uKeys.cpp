@@ -270,6 +270,20 @@ bool TryNormalize(const QVariant& value, TKeyType type, QVariant& out) {
   return true;
 }
 
+// Calls aLine with each of the aCount lines lying one after another in aSpan (separated by CR LF, CR or LF).
+template <class F> void ForEachLine(QStringView aSpan, int aCount, F&& aLine) {
+  const QChar* data = aSpan.data();
+  const qsizetype size = aSpan.size();
+  qsizetype start = 0;
+  for (int n = 0; n < aCount; ++n) {
+    qsizetype end = start;
+    while (end < size && data[end] != u'\n' && data[end] != u'\r')
+      ++end;
+    aLine(aSpan.sliced(std::min(start, size), std::min(end, size) - std::min(start, size)));
+    start = end < size && data[end] == u'\r' && end + 1 < size && data[end + 1] == u'\n' ? end + 2 : end + 1;
+  }
+}
+
 // Next code point of text at i, folded; advances i.
 inline char32_t NextFolded(const QChar* text, qsizetype size, qsizetype& i) {
   char32_t c = text[i++].unicode();
@@ -442,6 +456,34 @@ void TIniKey::p_Nome(const QString& aNome) {
   FNome = aNome;
   if (renamed)
     FOwner->Reindex();
+}
+
+void TIniKey::p_ValueMult(const QStringList& aValue) {
+  FValueMult = aValue;
+  FMultSource.clear();
+  FMultSpan = QStringView();
+  FMultCount = 0;
+}
+
+void TIniKey::SetMultLines(const QString& aSource, QStringView aSpan, int aCount) {
+  p_ValueMult(QStringList());
+  if (aCount <= 0)
+    return;
+  FMultSource = aSource;
+  FMultSpan = aSpan;
+  FMultCount = aCount;
+}
+
+void TIniKey::MakeMult() const {
+  if (FMultCount == 0)
+    return;
+  QStringList lines;
+  lines.reserve(FMultCount);
+  ForEachLine(FMultSpan, FMultCount, [&](QStringView aLine) { lines.append(aLine.toString()); });
+  FValueMult = std::move(lines);
+  FMultSource.clear();
+  FMultSpan = QStringView();
+  FMultCount = 0;
 }
 
 QString TIniKey::AsString() const { return VariantText(FValue).trimmed(); }
@@ -618,11 +660,16 @@ void TIniKey::AppendText(IniText::TWriter& aText) const {
   aText.Append(TypeWordLatin1(FType));
   aText.Append(QLatin1StringView("\">\r\n"));
   if (FType == ktMult) {
-    for (const QString& item : FValueMult) {
+    const auto line = [&aText](QStringView aItem) {
       aText.Append(QLatin1StringView("      "));
-      aText.Append(QStringView(item).trimmed());
+      aText.Append(aItem.trimmed());
       aText.Append(QLatin1StringView("\r\n"));
-    }
+    };
+    if (FMultCount > 0)
+      ForEachLine(FMultSpan, FMultCount, line);
+    else
+      for (const QString& item : FValueMult)
+        line(item);
   } else {
     aText.Append(QLatin1StringView("      "));
     if (!number.isNull())

@@ -128,7 +128,7 @@ public:
   double AsFloat() const;
   // The value for the scalar types; the text "Vazio" for ktMult and ktUnknow.
   QVariant GetValue() const;
-  QStringList& GetValueMult() { return FValueMult; }
+  QStringList& GetValueMult() { return p_ValueMult(); }
   void DelKey(bool aDel) { FDeleted = aDel; }
   // Fills p_Body with the key block as written in the file. Raises Util::EConvertError when the value does not
   // fit the key's type (only possible when p_Value or p_Type were set by hand).
@@ -140,9 +140,19 @@ public:
   void p_Nome(const QString& aNome);
   const QVariant& p_Value() const { return FValue; }
   void p_Value(const QVariant& aValue) { FValue = aValue; }
-  QStringList& p_ValueMult() { return FValueMult; }
-  const QStringList& p_ValueMult() const { return FValueMult; }
-  void p_ValueMult(const QStringList& aValue) { FValueMult = aValue; }
+  QStringList& p_ValueMult() {
+    MakeMult();
+    return FValueMult;
+  }
+  const QStringList& p_ValueMult() const {
+    MakeMult();
+    return FValueMult;
+  }
+  void p_ValueMult(const QStringList& aValue);
+  // The lines of a list value read from a file: aCount lines lying one after another in aSpan, a piece of
+  // aSource. They stay there, with aSource held, and become strings only when the list is asked for, since most
+  // lists of a document are only read to be written again.
+  void SetMultLines(const QString& aSource, QStringView aSpan, int aCount);
   TKeyType p_Type() const { return FType; }
   void p_Type(TKeyType aType) { FType = aType; }
   bool p_Deleted() const { return FDeleted; }
@@ -163,10 +173,14 @@ public:
 private:
   friend class TIniNamedList<TIniKey>;
   QString ValueLine() const;
+  void MakeMult() const;
 
   QString FNome;
   QVariant FValue;
-  QStringList FValueMult;
+  mutable QStringList FValueMult;
+  mutable QString FMultSource; // holds the text of the lines not yet made strings
+  mutable QStringView FMultSpan;
+  mutable int FMultCount = 0; // lines still in FMultSpan; 0 once FValueMult holds them
   QStringList FBody;
   TKeyType FType;
   bool FDeleted = false;

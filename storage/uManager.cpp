@@ -189,11 +189,21 @@ void TIniManager::BuildStructure(bool aNoLoad) {
                 (tags[static_cast<size_t>(j)] & tgEndOfList) ? j : nextEnd[static_cast<size_t>(j) + 1];
         }
         const int end = nextEnd[static_cast<size_t>(i) + 1];
-        QStringList items;
-        items.reserve(end - i - 1);
-        for (int j = i + 1; j < end; ++j)
-          items.append(lines[j].toString());
-        FSection->WriteMult(keyName, items, ktMult, header);
+        if (FBodyForm == TBodyForm::Text) {
+          // The lines stay in the file's text (one piece of it, since they follow each other) until asked for.
+          FSection->WriteMult(keyName, QStringList(), ktMult, header);
+          if (end > i + 1) {
+            const QChar* first = lines[i + 1].data();
+            const QChar* after = lines[end - 1].data() + lines[end - 1].size();
+            FSection->p_Key()->SetMultLines(source, QStringView(first, after), end - i - 1);
+          }
+        } else {
+          QStringList items;
+          items.reserve(end - i - 1);
+          for (int j = i + 1; j < end; ++j)
+            items.append(lines[j].toString());
+          FSection->WriteMult(keyName, items, ktMult, header);
+        }
       } else {
         // A key line alone in a one-line body has no value line; its value is the empty text.
         const QStringView text = i + 1 < count ? lines[i + 1].trimmed() : QStringView();
