@@ -401,7 +401,7 @@ void TMultIndex::IncMult(const QString& aMult, const QStringList& aContent, int 
       FStatus.Set(stCreationFail);
       return;
     }
-    FPoint = std::make_unique<TMyPoint>(oPoint, FLines, aPos + 1, ClosingTag());
+    FPoint.emplace(oPoint, FLines, aPos + 1, ClosingTag());
     if (FPoint->Status() != stOK || !FLines->InsertLines(aPos + 1, aContent)) {
       FStatus.Set(stCreationFail);
       return;
@@ -507,9 +507,8 @@ THeaderBase::THeaderBase(const QString& aID, TObjType aType, TLineImage* aLines,
     FStatus.Set(stCreationFail);
     return;
   }
-  FKeyPoint = std::make_unique<TMyPoint>(oKeyPoint, FLines, aPos + 1, QStringLiteral("<--K "));
-  FEndPoint =
-      std::make_unique<TMyPoint>(oPoint, FLines, aPos + 2, TagLine(QLatin1String("<--/"), FID, QLatin1String()));
+  FKeyPoint.emplace(oKeyPoint, FLines, aPos + 1, QStringLiteral("<--K "));
+  FEndPoint.emplace(oPoint, FLines, aPos + 2, TagLine(QLatin1String("<--/"), FID, QLatin1String()));
   FStatus.Set(stCreationOK);
 }
 
@@ -541,7 +540,7 @@ TSectionBase::TSectionBase(const QString& aID, TObjType aType, TLineImage* aLine
     FStatus.Set(stCreationFail);
     return;
   }
-  FHeaderPoint = std::make_unique<TMyPoint>(oHeaderPoint, FLines, EndPos(), QStringLiteral("<--H "));
+  FHeaderPoint.emplace(oHeaderPoint, FLines, EndPos(), QStringLiteral("<--H "));
   FStatus.Set(stCreationOK);
 }
 
@@ -623,7 +622,7 @@ THeaderIndex::THeaderIndex(const QString& aID, TObjType aType, TLineImage* aLine
   FStatus.Set(stNoComment);
   FStatus.Set(stNoMults);
   FStatus.Set(stNoKeys);
-  FCommon = std::make_unique<TCommon>(aID, aType, aLines, aPos);
+  FCommon.emplace(aID, aType, aLines, aPos);
 }
 
 THeaderIndex::~THeaderIndex() = default;
@@ -648,7 +647,7 @@ TSectionIndex::TSectionIndex(const QString& aID, TObjType aType, TLineImage* aLi
   FStatus.Set(stNoComment);
   FStatus.Set(stNoMults);
   FStatus.Set(stNoKeys);
-  FCommon = std::make_unique<TCommon>(aID, aType, aLines, aPos);
+  FCommon.emplace(aID, aType, aLines, aPos);
 }
 
 TSectionIndex::~TSectionIndex() = default;

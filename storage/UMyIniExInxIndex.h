@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QVariant>
+#include <optional>
 
 namespace UMyIniExInx {
 
@@ -138,7 +139,7 @@ private:
 
   QString FMult;
   QStringList FContent;
-  std::unique_ptr<TMyPoint> FPoint;
+  std::optional<TMyPoint> FPoint;
   TObjType FType;
   TStatusSet FStatus;
   TLineImage* FLines;
@@ -169,8 +170,8 @@ protected:
   QString ClosingTag() const;
 
   QString FID;
-  std::unique_ptr<TMyPoint> FKeyPoint;
-  std::unique_ptr<TMyPoint> FEndPoint;
+  std::optional<TMyPoint> FKeyPoint;
+  std::optional<TMyPoint> FEndPoint;
   TObjType FType;
   TLineImage* FLines;
   TStatusSet FStatus;
@@ -184,7 +185,7 @@ public:
   int HeaderPos() const { return FHeaderPoint ? FHeaderPoint->Position() : -1; }
 
 protected:
-  std::unique_ptr<TMyPoint> FHeaderPoint;
+  std::optional<TMyPoint> FHeaderPoint;
 };
 
 // The elements of one section or header: at most one comment, keys and values in creation order.
@@ -229,13 +230,13 @@ class THeaderIndex : public THeaderBase {
 public:
   THeaderIndex(const QString& aID, TObjType aType, TLineImage* aLines, int aPos);
   ~THeaderIndex() override;
-  TCommon* Elements() const { return FCommon.get(); }
+  TCommon* Elements() const { return FCommon ? &*FCommon : nullptr; }
   const TProgressEvent& OnProgress() const { return FOnProgress; }
   void OnProgress(const TProgressEvent& aHandler) { FOnProgress = aHandler; }
   void MountScript(QStringList& aScript, const QString& aFile) const;
 
 private:
-  std::unique_ptr<TCommon> FCommon;
+  mutable std::optional<TCommon> FCommon; // handed out for change by Elements()
   TProgressEvent FOnProgress;
 };
 
@@ -243,7 +244,7 @@ class TSectionIndex : public TSectionBase {
 public:
   TSectionIndex(const QString& aID, TObjType aType, TLineImage* aLines, int aPos);
   ~TSectionIndex() override;
-  TCommon* Elements() const { return FCommon.get(); }
+  TCommon* Elements() const { return FCommon ? &*FCommon : nullptr; }
   const std::vector<std::unique_ptr<THeaderIndex>>& Headers() const { return FHeaders; }
   int HeaderExists(const QString& aHeader) const { return FHeaderNames.Find(aHeader); }
   // A new name appends a header placed at aPos; an existing one is renamed to aHeader. Returns the header.
@@ -254,7 +255,7 @@ public:
   void MountScript(QStringList& aScript, const QString& aFile) const;
 
 private:
-  std::unique_ptr<TCommon> FCommon;
+  mutable std::optional<TCommon> FCommon; // handed out for change by Elements()
   std::vector<std::unique_ptr<THeaderIndex>> FHeaders;
   int FCountHeaders = 0;
   TProgressEvent FOnProgress;
