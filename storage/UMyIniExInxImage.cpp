@@ -156,7 +156,7 @@ TImageLine* TLineImage::NewLine(const QString& aText) {
     FFreeLines.pop_back();
   } else {
     if (FLinesLeft == 0) {
-      const int size = std::clamp(FLinesMade, 64, 65536);
+      const int size = std::clamp(FLinesMade, 64, 65536); // Clear works the sizes out again from this rule
       FLineBatches.push_back(std::make_unique<TImageLine[]>(static_cast<size_t>(size)));
       FNextLine = FLineBatches.back().get();
       FLinesLeft = size;
@@ -170,10 +170,16 @@ TImageLine* TLineImage::NewLine(const QString& aText) {
 }
 
 void TLineImage::Clear() {
-  for (auto& block : FBlocks)
-    for (TImageLine* line : block->Lines)
+  // Every line, placed, freed or not yet used, lies in one of the batches: walking them in memory order is much
+  // lighter on the cache than following the blocks. Lines not placed have no object.
+  int made = 0;
+  for (const auto& batch : FLineBatches) {
+    const int size = std::clamp(made, 64, 65536); // the size NewLine gave this batch
+    made += size;
+    for (TImageLine* line = batch.get(); line != batch.get() + size; ++line)
       if (line->Object && line->Object->FImageLine == line)
         line->Object->FImageLine = nullptr;
+  }
   FBlocks.clear();
   FFreeLines.clear();
   FLineBatches.clear();
