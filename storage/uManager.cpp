@@ -53,31 +53,51 @@ unsigned LineTags(QStringView line) {
   return tags;
 }
 
-// The attribute's text as a view of the line; false when no "=" has that attribute name.
-bool AttributeView(QStringView aLine, QStringView aName, QStringView& aValue) {
+// An attribute looked for in a line: its name, and its text as a view of the line once found.
+struct TAttributeWanted {
+  QStringView Name;
+  QStringView Value;
+  bool Found = false;
+};
+
+// Finds the attributes of aWanted in one pass over the line; for each, the first "=" whose preceding word has its
+// name gives its text.
+template <size_t N> void AttributeViews(QStringView aLine, TAttributeWanted (&aWanted)[N]) {
   const QStringView line = aLine.trimmed();
+  size_t left = N;
   qsizetype blank = -1; // last blank seen, so each attribute name costs no backward scan
-  for (qsizetype p = 0; p < line.size(); ++p) {
+  for (qsizetype p = 0; p < line.size() && left > 0; ++p) {
     const QChar c = line[p];
     if (c == u' ') {
       blank = p;
     } else if (c == u'=') {
-      if (line.sliced(blank + 1, p - blank - 1).compare(aName, Qt::CaseInsensitive) != 0)
-        continue;
-      // The character right after "=" is taken to be the opening quotation mark.
-      const qsizetype start = p + 2;
-      if (start >= line.size()) {
-        aValue = QStringView();
-        return true;
+      const QStringView word = line.sliced(blank + 1, p - blank - 1);
+      for (TAttributeWanted& wanted : aWanted) {
+        if (wanted.Found || !SameText(word, wanted.Name))
+          continue;
+        // The character right after "=" is taken to be the opening quotation mark.
+        const qsizetype start = p + 2;
+        if (start >= line.size()) {
+          wanted.Value = QStringView();
+        } else {
+          qsizetype end = line.indexOf(u'"', start);
+          if (end < 0)
+            end = line.size();
+          wanted.Value = line.sliced(start, end - start);
+        }
+        wanted.Found = true;
+        --left;
       }
-      qsizetype end = line.indexOf(u'"', start);
-      if (end < 0)
-        end = line.size();
-      aValue = line.sliced(start, end - start);
-      return true;
     }
   }
-  return false;
+}
+
+// The attribute's text as a view of the line; false when no "=" has that attribute name.
+bool AttributeView(QStringView aLine, QStringView aName, QStringView& aValue) {
+  TAttributeWanted wanted[1] = {{aName, {}, false}};
+  AttributeViews(aLine, wanted);
+  aValue = wanted[0].Value;
+  return wanted[0].Found;
 }
 
 QString Attribute(QStringView aLine, QStringView aName) {
@@ -153,14 +173,15 @@ void TIniManager::BuildStructure(bool aNoLoad) {
   // Names read so far: the same key and header names come back in section after section, and each is then held
   // once, shared, instead of once per key.
   QHash<QStringView, QString> names;
-  const auto name = [&names](QStringView aLine) {
-    QStringView value;
-    if (!AttributeView(aLine, u"Nome", value))
-      return QStringLiteral("None");
+  const auto shared = [&names](QStringView value) {
     auto it = names.constFind(value);
     if (it == names.constEnd())
       it = names.insert(value, value.toString());
     return *it;
+  };
+  const auto name = [&shared](QStringView aLine) {
+    QStringView value;
+    return AttributeView(aLine, u"Nome", value) ? shared(value) : QStringLiteral("None");
   };
 
   for (int i = 0; i <= last; ++i) {
@@ -176,11 +197,12 @@ void TIniManager::BuildStructure(bool aNoLoad) {
     if (tag & tgCloseKey)
       continue;
     if (tag & tgKey) {
-      QStringView word;
-      const TKeyType type = AttributeView(line, u"Tipo", word) ? KeyTypeOfWord(word) : ktUnknow;
+      TAttributeWanted found[2] = {{u"Tipo", {}, false}, {u"Nome", {}, false}};
+      AttributeViews(line, found);
+      const TKeyType type = found[0].Found ? KeyTypeOfWord(found[0].Value) : ktUnknow;
       if (!FSection || type == ktUnknow)
         continue;
-      const QString keyName = name(line);
+      const QString keyName = found[1].Found ? shared(found[1].Value) : QStringLiteral("None");
       if (type == ktMult) {
         if (nextEnd.empty()) {
           nextEnd.assign(static_cast<size_t>(count) + 1, count);
