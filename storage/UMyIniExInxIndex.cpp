@@ -559,6 +559,8 @@ TKeyIndex* TCommon::IncKey(TKeyType aKeyType, const QString& aKey, const QVarian
   TKeyIndex* key = nullptr;
   const int index = KeyExists(aKey);
   if (index < 0) {
+    if (FKeys.empty())
+      FKeys.reserve(8); // a holder's keys usually come several at a time
     FKeys.push_back(std::make_unique<TKeyIndex>(FLines, aKeyType, aKey, aValue, aPos));
     key = FKeys.back().get();
     FKeyNames.Add(aKey, FCountKeys++);
@@ -656,6 +658,8 @@ THeaderIndex* TSectionIndex::IncHeader(const QString& aHeader, int aPos) {
   THeaderIndex* header = nullptr;
   const int index = HeaderExists(aHeader);
   if (index < 0) {
+    if (FHeaders.empty())
+      FHeaders.reserve(8);
     FHeaders.push_back(std::make_unique<THeaderIndex>(aHeader, oHeader, FLines, aPos));
     header = FHeaders.back().get();
     FHeaderNames.Add(aHeader, FCountHeaders++);
