@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QStringBuilder>
 #include <QStringEncoder>
+#include <QVarLengthArray>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -573,13 +574,19 @@ QVariant TIniKey::ParseValue(QStringView aText, TKeyType aType) {
   }
 }
 
-QString TIniKey::FormatFloat(double aValue) {
+namespace {
+// A float in general format with up to 15 significant digits and the locale's decimal separator, built in aText.
+template <class Text> void FormatFloatInto(double aValue, Text& aText) {
+  const auto add = [&aText](QStringView aPiece) {
+    aText.append(reinterpret_cast<const char16_t*>(aPiece.data()), aPiece.size());
+  };
+  const auto addChar = [&aText](char16_t aChar) { aText.append(aChar); };
   if (std::isnan(aValue))
-    return QStringLiteral("NAN");
+    return add(u"NAN");
   if (std::isinf(aValue))
-    return aValue > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    return add(aValue > 0 ? QStringView(u"INF") : QStringView(u"-INF"));
   if (aValue == 0)
-    return QStringLiteral("0");
+    return addChar(u'0');
   const TNumberSymbols& symbols = NumberSymbols();
   // 15 significant digits: one before the point and 14 after it in scientific notation ("d.dddde+XX").
   char buffer[64];
@@ -597,33 +604,47 @@ QString TIniKey::FormatFloat(double aValue) {
     digits[count++] = scientific[i];
   while (count > 1 && digits[count - 1] == '0')
     --count;
-  const auto digitText = [&](size_t from, size_t to) {
-    return QLatin1StringView(digits + from, static_cast<qsizetype>(to - from));
+  const auto addDigits = [&](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i)
+      addChar(static_cast<char16_t>(digits[i]));
   };
 
-  QString text;
-  text.reserve(24);
   if (aValue < 0)
-    text += symbols.Minus;
+    add(symbols.Minus);
   if (exponent >= 15 || exponent < -5) {
-    text += digitText(0, 1);
-    if (count > 1)
-      text += symbols.Point + digitText(1, count);
-    text += QLatin1Char('E') + QString::number(exponent);
+    addDigits(0, 1);
+    if (count > 1) {
+      add(symbols.Point);
+      addDigits(1, count);
+    }
+    addChar(u'E');
+    char power[16];
+    const char* end = std::to_chars(power, power + sizeof power, exponent).ptr;
+    for (const char* c = power; c < end; ++c)
+      addChar(static_cast<char16_t>(*c));
   } else if (exponent >= 0) {
     const size_t whole = static_cast<size_t>(exponent) + 1;
-    text += digitText(0, std::min(whole, count));
+    addDigits(0, std::min(whole, count));
     for (size_t i = count; i < whole; ++i)
-      text += QLatin1Char('0');
-    if (count > whole)
-      text += symbols.Point + digitText(whole, count);
+      addChar(u'0');
+    if (count > whole) {
+      add(symbols.Point);
+      addDigits(whole, count);
+    }
   } else {
-    text += QLatin1Char('0') + symbols.Point;
+    addChar(u'0');
+    add(symbols.Point);
     for (int i = 0; i < -exponent - 1; ++i)
-      text += QLatin1Char('0');
-    text += digitText(0, count);
+      addChar(u'0');
+    addDigits(0, count);
   }
-  return text;
+}
+} // namespace
+
+QString TIniKey::FormatFloat(double aValue) {
+  QVarLengthArray<char16_t, 48> text;
+  FormatFloatInto(aValue, text);
+  return QString(reinterpret_cast<const QChar*>(text.constData()), text.size());
 }
 
 QString TIniKey::ValueLine() const {
@@ -644,6 +665,7 @@ void TIniKey::AppendText(IniText::TWriter& aText) const {
   QString value;
   char digits[16];
   QLatin1StringView number;
+  QVarLengthArray<char16_t, 48> floatText;
   if (FType == ktInt) {
     const int integer = FValue.typeId() == QMetaType::Int ? FValue.toInt() : Normalize(FValue, ktInt).toInt();
     number = QLatin1StringView(digits, std::to_chars(digits, digits + sizeof digits, integer).ptr);
@@ -651,6 +673,8 @@ void TIniKey::AppendText(IniText::TWriter& aText) const {
     value = VariantText(FValue);
   } else if (FType == ktBool && FValue.typeId() == QMetaType::Bool) {
     number = FValue.toBool() ? QLatin1StringView("True") : QLatin1StringView("False");
+  } else if (FType == ktFloat && FValue.typeId() == QMetaType::Double) {
+    FormatFloatInto(FValue.toDouble(), floatText);
   } else if (FType != ktMult && FType != ktUnknow) {
     value = ValueLine();
   }
@@ -674,6 +698,8 @@ void TIniKey::AppendText(IniText::TWriter& aText) const {
     aText.Append(QLatin1StringView("      "));
     if (!number.isNull())
       aText.Append(number);
+    else if (!floatText.isEmpty())
+      aText.Append(QStringView(floatText.constData(), floatText.size()));
     else
       aText.Append(QStringView(value).trimmed());
     aText.Append(QLatin1StringView("\r\n"));
