@@ -459,18 +459,31 @@ void TIniKey::p_Nome(const QString& aNome) {
     FOwner->Reindex();
 }
 
+void TIniKey::Hold(const QString& aSource) {
+  if (FSource.constData() == aSource.constData())
+    return;
+  MakeMult();
+  MakeValue();
+  FSource = aSource;
+}
+
+void TIniKey::Release() const {
+  if (FMultCount == 0 && !FValueKept)
+    FSource.clear();
+}
+
 void TIniKey::p_ValueMult(const QStringList& aValue) {
   FValueMult = aValue;
-  FMultSource.clear();
   FMultSpan = QStringView();
   FMultCount = 0;
+  Release();
 }
 
 void TIniKey::SetMultLines(const QString& aSource, QStringView aSpan, int aCount) {
   p_ValueMult(QStringList());
   if (aCount <= 0)
     return;
-  FMultSource = aSource;
+  Hold(aSource);
   FMultSpan = aSpan;
   FMultCount = aCount;
 }
@@ -482,12 +495,35 @@ void TIniKey::MakeMult() const {
   lines.reserve(FMultCount);
   ForEachLine(FMultSpan, FMultCount, [&](QStringView aLine) { lines.append(aLine.toString()); });
   FValueMult = std::move(lines);
-  FMultSource.clear();
   FMultSpan = QStringView();
   FMultCount = 0;
+  Release();
 }
 
-QString TIniKey::AsString() const { return VariantText(FValue).trimmed(); }
+void TIniKey::p_Value(const QVariant& aValue) {
+  FValue = aValue;
+  FValueText = QStringView();
+  FValueKept = false;
+  Release();
+}
+
+void TIniKey::SetValueText(const QString& aSource, QStringView aText) {
+  p_Value(QVariant());
+  Hold(aSource);
+  FValueText = aText;
+  FValueKept = true;
+}
+
+void TIniKey::MakeValue() const {
+  if (!FValueKept)
+    return;
+  FValue = FValueText.toString();
+  FValueText = QStringView();
+  FValueKept = false;
+  Release();
+}
+
+QString TIniKey::AsString() const { return VariantText(p_Value()).trimmed(); }
 
 bool TIniKey::AsBool() const {
   switch (FType) {
@@ -508,7 +544,7 @@ int TIniKey::AsInt() const {
   switch (FType) {
   case ktInt: {
     QVariant value;
-    return TryNormalize(FValue, ktInt, value) ? value.toInt() : -1;
+    return TryNormalize(p_Value(), ktInt, value) ? value.toInt() : -1;
   }
   case ktString: {
     int value = 0;
@@ -529,7 +565,7 @@ double TIniKey::AsFloat() const {
   }
   case ktFloat: {
     QVariant value;
-    return TryNormalize(FValue, ktFloat, value) ? value.toDouble() : 0.0;
+    return TryNormalize(p_Value(), ktFloat, value) ? value.toDouble() : 0.0;
   }
   default:
     return 0.0;
@@ -539,7 +575,7 @@ double TIniKey::AsFloat() const {
 QVariant TIniKey::GetValue() const {
   if (FType == ktMult || FType == ktUnknow)
     return QStringLiteral("Vazio");
-  return FValue;
+  return p_Value();
 }
 
 QVariant TIniKey::Normalize(const QVariant& aValue, TKeyType aType) {
@@ -650,11 +686,11 @@ QString TIniKey::FormatFloat(double aValue) {
 QString TIniKey::ValueLine() const {
   switch (FType) {
   case ktInt:
-    return QString::number(Normalize(FValue, ktInt).toInt());
+    return QString::number(Normalize(p_Value(), ktInt).toInt());
   case ktBool:
-    return Normalize(FValue, ktBool).toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    return Normalize(p_Value(), ktBool).toBool() ? QStringLiteral("True") : QStringLiteral("False");
   case ktFloat:
-    return FormatFloat(Normalize(FValue, ktFloat).toDouble());
+    return FormatFloat(Normalize(p_Value(), ktFloat).toDouble());
   default:
     return AsString();
   }
@@ -663,20 +699,25 @@ QString TIniKey::ValueLine() const {
 void TIniKey::AppendText(IniText::TWriter& aText) const {
   // The scalar value first: a value that does not fit its type raises before anything is appended.
   QString value;
+  QStringView valueText;
   char digits[16];
   QLatin1StringView number;
   QVarLengthArray<char16_t, 48> floatText;
   if (FType == ktInt) {
-    const int integer = FValue.typeId() == QMetaType::Int ? FValue.toInt() : Normalize(FValue, ktInt).toInt();
+    const int integer = FValue.typeId() == QMetaType::Int ? FValue.toInt() : Normalize(p_Value(), ktInt).toInt();
     number = QLatin1StringView(digits, std::to_chars(digits, digits + sizeof digits, integer).ptr);
+  } else if (FType == ktString && FValueKept) {
+    valueText = FValueText;
   } else if (FType == ktString) {
     value = VariantText(FValue);
+    valueText = value;
   } else if (FType == ktBool && FValue.typeId() == QMetaType::Bool) {
     number = FValue.toBool() ? QLatin1StringView("True") : QLatin1StringView("False");
   } else if (FType == ktFloat && FValue.typeId() == QMetaType::Double) {
     FormatFloatInto(FValue.toDouble(), floatText);
   } else if (FType != ktMult && FType != ktUnknow) {
     value = ValueLine();
+    valueText = value;
   }
   aText.Append(QLatin1StringView("    <Key Nome=\""));
   aText.Append(FNome);
@@ -701,7 +742,7 @@ void TIniKey::AppendText(IniText::TWriter& aText) const {
     else if (!floatText.isEmpty())
       aText.Append(QStringView(floatText.constData(), floatText.size()));
     else
-      aText.Append(QStringView(value).trimmed());
+      aText.Append(valueText.trimmed());
     aText.Append(QLatin1StringView("\r\n"));
   }
   aText.Append(QLatin1StringView("    </key>\r\n"));

@@ -138,8 +138,14 @@ public:
 
   const QString& p_Nome() const { return FNome; }
   void p_Nome(const QString& aNome);
-  const QVariant& p_Value() const { return FValue; }
-  void p_Value(const QVariant& aValue) { FValue = aValue; }
+  const QVariant& p_Value() const {
+    MakeValue();
+    return FValue;
+  }
+  void p_Value(const QVariant& aValue);
+  // A text value read from a file: aText, a piece of aSource, stays there with aSource held and becomes a string
+  // only when the value is asked for.
+  void SetValueText(const QString& aSource, QStringView aText);
   QStringList& p_ValueMult() {
     MakeMult();
     return FValueMult;
@@ -174,13 +180,20 @@ private:
   friend class TIniNamedList<TIniKey>;
   QString ValueLine() const;
   void MakeMult() const;
+  void MakeValue() const;
+  // Holds aSource for pieces kept in it; pieces kept in another text become strings first.
+  void Hold(const QString& aSource);
+  // Lets go of the held text once no piece is kept in it.
+  void Release() const;
 
   QString FNome;
-  QVariant FValue;
+  mutable QVariant FValue;
   mutable QStringList FValueMult;
-  mutable QString FMultSource; // holds the text of the lines not yet made strings
+  mutable QString FSource; // holds the text of the pieces not yet made strings
   mutable QStringView FMultSpan;
   mutable int FMultCount = 0; // lines still in FMultSpan; 0 once FValueMult holds them
+  mutable QStringView FValueText;
+  mutable bool FValueKept = false; // the value is still FValueText
   QStringList FBody;
   TKeyType FType;
   bool FDeleted = false;

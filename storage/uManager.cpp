@@ -229,7 +229,20 @@ void TIniManager::BuildStructure(bool aNoLoad) {
       } else {
         // A key line alone in a one-line body has no value line; its value is the empty text.
         const QStringView text = i + 1 < count ? lines[i + 1].trimmed() : QStringView();
-        FSection->WriteKey(keyName, TIniKey::ParseValue(text, type), type, header);
+        if (type == ktString && FBodyForm == TBodyForm::Text) {
+          // The written value borrows the file's text, and a text value of the key then stays there until asked
+          // for; a key that kept another type holds its own converted value or a copy.
+          FSection->WriteKey(keyName, QString::fromRawData(text.data(), text.size()), type, header);
+          TIniKey* key = FSection->p_Key();
+          if (key->p_Value().typeId() == QMetaType::QString) {
+            if (key->p_Type() == ktString)
+              key->SetValueText(source, text);
+            else
+              key->p_Value(text.toString());
+          }
+        } else {
+          FSection->WriteKey(keyName, TIniKey::ParseValue(text, type), type, header);
+        }
       }
     } else if (tag & tgHeader) {
       header = name(line);
