@@ -43,8 +43,9 @@ TObjType Classify(const QString& aLine) {
   for (qsizetype at = line.indexOf(QLatin1Char('<')); at >= 0 && best > 0;
        at = line.indexOf(QLatin1Char('<'), at + 1)) {
     const QStringView rest = line.mid(at);
+    const QChar next = rest.size() > 1 ? rest[1] : QChar();
     for (int t = 0; t < best; ++t)
-      if (rest.startsWith(kTags[t].Text)) {
+      if (next == QLatin1Char(kTags[t].Text[1]) && rest.startsWith(kTags[t].Text)) {
         best = t;
         break;
       }
