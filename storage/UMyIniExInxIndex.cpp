@@ -29,16 +29,15 @@ void TNameIndex::Add(const QString& aName, int aIndex) {
         entry.second = aIndex;
         return;
       }
-    if (FShort.size() < kShortMax) {
-      if (FShort.empty())
-        FShort.reserve(8);
+    if (static_cast<size_t>(FShort.size()) < kShortMax) {
       FShort.emplace_back(aName, aIndex);
       return;
     }
     FIndex.reserve(static_cast<qsizetype>(2 * kShortMax));
     for (const auto& [name, index] : FShort)
       FIndex.insert(TName{name}, index);
-    std::vector<std::pair<QString, int>>().swap(FShort);
+    FShort.clear();
+    FShort.squeeze();
   }
   FIndex.insert(TName{aName}, aIndex);
 }

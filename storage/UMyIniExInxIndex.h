@@ -7,6 +7,7 @@
 #include "storage/UMyIniExInxImage.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <optional>
 
@@ -48,7 +49,7 @@ public:
 
 private:
   static constexpr size_t kShortMax = 16;
-  std::vector<std::pair<QString, int>> FShort; // used while FIndex is empty
+  QVarLengthArray<std::pair<QString, int>, 8> FShort; // used while FIndex is empty; held inside the index
   QHash<TName, int> FIndex;
 };
 
