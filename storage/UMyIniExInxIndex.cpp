@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace UMyIniExInx {
 
@@ -560,7 +561,14 @@ TKeyIndex* TCommon::IncKey(TKeyType aKeyType, const QString& aKey, const QVarian
   if (index < 0) {
     if (FKeys.empty())
       FKeys.reserve(8); // a holder's keys usually come several at a time
-    FKeys.push_back(std::make_unique<TKeyIndex>(FLines, aKeyType, aKey, aValue, aPos));
+    static_assert(alignof(TKeyIndex) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__ &&
+                  sizeof(TKeyIndex) % alignof(TKeyIndex) == 0);
+    if (FKeyRoom == 0) {
+      FKeyRoom = FKeyStore.empty() ? 8 : 16;
+      FKeyStore.push_back(std::make_unique<std::byte[]>(sizeof(TKeyIndex) * static_cast<size_t>(FKeyRoom)));
+    }
+    std::byte* place = FKeyStore.back().get() + sizeof(TKeyIndex) * static_cast<size_t>(--FKeyRoom);
+    FKeys.push_back(TKeyPtr(new (place) TKeyIndex(FLines, aKeyType, aKey, aValue, aPos)));
     key = FKeys.back().get();
     FKeyNames.Add(aKey, FCountKeys++);
   } else {

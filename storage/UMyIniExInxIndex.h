@@ -189,6 +189,12 @@ protected:
   std::optional<TMyPoint> FHeaderPoint;
 };
 
+// Ends a key held in its holder's key storage: the storage itself goes with the holder.
+struct TKeyEnd {
+  void operator()(TKeyIndex* aKey) const { aKey->~TKeyIndex(); }
+};
+using TKeyPtr = std::unique_ptr<TKeyIndex, TKeyEnd>;
+
 // The elements of one section or header: at most one comment, keys and values in creation order.
 class TCommon : public TObject {
 public:
@@ -204,7 +210,7 @@ public:
 
   TMultIndex* Comment() const { return FComment.get(); }
   const std::vector<std::unique_ptr<TMultIndex>>& Mults() const { return FMults; }
-  const std::vector<std::unique_ptr<TKeyIndex>>& Keys() const { return FKeys; }
+  const std::vector<TKeyPtr>& Keys() const { return FKeys; }
   int KeyMax() const { return FCountKeys; }
   int MultMax() const { return FCountMults; }
   const TStatusSet& Status() const { return FStatus; }
@@ -218,7 +224,11 @@ private:
   TObjType FType;
   std::unique_ptr<TMultIndex> FComment;
   std::vector<std::unique_ptr<TMultIndex>> FMults;
-  std::vector<std::unique_ptr<TKeyIndex>> FKeys;
+  // Keys are made in runs of several in one block of storage, which lives as long as the holder; declared before
+  // the keys so that every key is ended before its storage goes.
+  std::vector<std::unique_ptr<std::byte[]>> FKeyStore;
+  int FKeyRoom = 0; // keys that still fit in the last block
+  std::vector<TKeyPtr> FKeys;
   int FCountMults = 0;
   int FCountKeys = 0;
   TStatusSet FStatus;
