@@ -394,4 +394,64 @@ TEST_F(KeyedDocumentTest, SectionAndHeaderListsMoveTheCurrentItem) {
   EXPECT_EQ(doc.p_Section(), nullptr);
 }
 
+// Every key of a document as one line of text: name, type, value as held, typed readings and list lines.
+QStringList KeyDump(TIniManager& doc) {
+  QStringList out;
+  const auto add = [&out](const TIniKey* key) {
+    out << QStringList{key->p_Nome(),
+                       QString::number(key->p_Type()),
+                       QString::number(key->p_Value().typeId()),
+                       key->p_Value().toString(),
+                       key->AsString(),
+                       QString::number(key->AsInt()),
+                       QString::number(key->AsFloat()),
+                       QString::number(key->AsBool()),
+                       key->p_ValueMult().join('^')}
+               .join('|');
+  };
+  for (const auto& section : doc.p_Sections()) {
+    for (const auto& key : section->p_Keys())
+      add(key);
+    for (const auto& header : section->p_Headers())
+      for (const auto& key : header->p_Keys())
+        add(key);
+  }
+  return out;
+}
+
+TEST_F(KeyedDocumentTest, FileAndItsLinesGiveTheSameDocument) {
+  // Keys written twice with other types, lists with empty and blank lines, every kind of line break.
+  const QByteArray file = "aviso\r\n<Manager Quorvel Desc=\"d\">\r\n<Section Nome=\"S\">\r\n"
+                          "    <Key Nome=\"A\" Tipo=\"Integer\">\r\n      5\r\n    </key>\r\n"
+                          "    <Key Nome=\"a\" Tipo=\"String\">\r\n      12 \r\n    </key>\r\n"
+                          "    <Key Nome=\"L\" Tipo=\"Mult\">\n  x \r\r\n   \n    </key>\r"
+                          "    <Key Nome=\"L\" Tipo=\"String\">\r\n  texto  \r\n    </key>\r\n"
+                          "    <Key Nome=\"T\" Tipo=\"String\">\r\n      \r\n    </key>\r\n"
+                          "  <Header Nome=\"H\">\r\n"
+                          "    <Key Nome=\"B\" Tipo=\"String\">\r\n      palavra ç\r\n    </key>\r\n"
+                          "    <Key Nome=\"B\" Tipo=\"Boolean\">\r\n      1\r\n    </key>\r\n"
+                          "    <Key Nome=\"M\" Tipo=\"Mult\">\r\n    </key>\r\n"
+                          "  </Header>\r\n</Section>\r\n</Manager>\r\n";
+  WriteFile(Folder + "/Doc.iniEx", file);
+  const QStringList lines = StorageText::ReadLines(Folder + "/Doc.iniEx");
+
+  TIniManager fromLines("/nowhere", lines, "Doc", ".iniEx");
+  fromLines.GetBody("x");
+  auto fromFile = std::make_unique<TIniManager>(Folder, "Doc", ".iniEx");
+  TIniManager fromFileRead(Folder, "Doc", ".iniEx");
+  const QStringList expected = KeyDump(fromLines);
+  EXPECT_EQ(KeyDump(fromFileRead), expected);
+
+  // Written before any value was asked for, the text is the same; the values read afterwards too, also once the
+  // file changed, and copies of them outlive the document.
+  fromFile->Save("x");
+  EXPECT_EQ(fromFile->p_Body(), fromLines.p_Body());
+  WriteFile(Folder + "/Doc.iniEx", QByteArray("outro"));
+  const QStringList values = KeyDump(*fromFile);
+  const QStringList list = *fromFile->ReadMult("S", "L", "None");
+  fromFile.reset();
+  EXPECT_EQ(values, expected);
+  EXPECT_EQ(list, fromLines.ReadMult("S", "L", "None") ? *fromLines.ReadMult("S", "L", "None") : QStringList());
+}
+
 } // namespace
