@@ -561,14 +561,7 @@ TKeyIndex* TCommon::IncKey(TKeyType aKeyType, const QString& aKey, const QVarian
   if (index < 0) {
     if (FKeys.empty())
       FKeys.reserve(8); // a holder's keys usually come several at a time
-    static_assert(alignof(TKeyIndex) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__ &&
-                  sizeof(TKeyIndex) % alignof(TKeyIndex) == 0);
-    if (FKeyRoom == 0) {
-      FKeyRoom = FKeyStore.empty() ? 8 : 16;
-      FKeyStore.push_back(std::make_unique<std::byte[]>(sizeof(TKeyIndex) * static_cast<size_t>(FKeyRoom)));
-    }
-    std::byte* place = FKeyStore.back().get() + sizeof(TKeyIndex) * static_cast<size_t>(--FKeyRoom);
-    FKeys.push_back(TKeyPtr(new (place) TKeyIndex(FLines, aKeyType, aKey, aValue, aPos)));
+    FKeys.push_back(FKeyStore.Make(FLines, aKeyType, aKey, aValue, aPos));
     key = FKeys.back().get();
     FKeyNames.Add(aKey, FCountKeys++);
   } else {
@@ -667,7 +660,7 @@ THeaderIndex* TSectionIndex::IncHeader(const QString& aHeader, int aPos) {
   if (index < 0) {
     if (FHeaders.empty())
       FHeaders.reserve(8);
-    FHeaders.push_back(std::make_unique<THeaderIndex>(aHeader, oHeader, FLines, aPos));
+    FHeaders.push_back(FHeaderStore.Make(aHeader, oHeader, FLines, aPos));
     header = FHeaders.back().get();
     FHeaderNames.Add(aHeader, FCountHeaders++);
   } else {

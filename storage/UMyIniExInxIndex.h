@@ -9,7 +9,10 @@
 #include <QHash>
 #include <QVarLengthArray>
 #include <QVariant>
+#include <cstddef>
+#include <new>
 #include <optional>
+#include <utility>
 
 namespace UMyIniExInx {
 
@@ -189,11 +192,31 @@ protected:
   std::optional<TMyPoint> FHeaderPoint;
 };
 
-// Ends a key held in its holder's key storage: the storage itself goes with the holder.
-struct TKeyEnd {
-  void operator()(TKeyIndex* aKey) const { aKey->~TKeyIndex(); }
+// Ends an object held in its holder's storage: the storage itself goes with the holder.
+template <typename T> struct TPoolEnd {
+  void operator()(T* aObject) const { aObject->~T(); }
 };
-using TKeyPtr = std::unique_ptr<TKeyIndex, TKeyEnd>;
+
+// Storage for a holder's objects of one kind, made in runs of several in one block that lives as long as the
+// holder. A holder declares it before the objects so that every object is ended before its storage goes.
+template <typename T> class TPool {
+public:
+  template <typename... TArgs> std::unique_ptr<T, TPoolEnd<T>> Make(TArgs&&... aArgs) {
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__ && sizeof(T) % alignof(T) == 0);
+    if (FRoom == 0) {
+      FRoom = FBlocks.empty() ? 8 : 16;
+      FBlocks.push_back(std::make_unique_for_overwrite<std::byte[]>(sizeof(T) * static_cast<size_t>(FRoom)));
+    }
+    std::byte* place = FBlocks.back().get() + sizeof(T) * static_cast<size_t>(--FRoom);
+    return std::unique_ptr<T, TPoolEnd<T>>(new (place) T(std::forward<TArgs>(aArgs)...));
+  }
+
+private:
+  std::vector<std::unique_ptr<std::byte[]>> FBlocks;
+  int FRoom = 0; // objects that still fit in the last block
+};
+
+using TKeyPtr = std::unique_ptr<TKeyIndex, TPoolEnd<TKeyIndex>>;
 
 // The elements of one section or header: at most one comment, keys and values in creation order.
 class TCommon : public TObject {
@@ -224,10 +247,7 @@ private:
   TObjType FType;
   std::unique_ptr<TMultIndex> FComment;
   std::vector<std::unique_ptr<TMultIndex>> FMults;
-  // Keys are made in runs of several in one block of storage, which lives as long as the holder; declared before
-  // the keys so that every key is ended before its storage goes.
-  std::vector<std::unique_ptr<std::byte[]>> FKeyStore;
-  int FKeyRoom = 0; // keys that still fit in the last block
+  TPool<TKeyIndex> FKeyStore; // before the keys: they end before their storage goes
   std::vector<TKeyPtr> FKeys;
   int FCountMults = 0;
   int FCountKeys = 0;
@@ -251,12 +271,14 @@ private:
   TProgressEvent FOnProgress;
 };
 
+using THeaderPtr = std::unique_ptr<THeaderIndex, TPoolEnd<THeaderIndex>>;
+
 class TSectionIndex : public TSectionBase {
 public:
   TSectionIndex(const QString& aID, TObjType aType, TLineImage* aLines, int aPos);
   ~TSectionIndex() override;
   TCommon* Elements() const { return FCommon ? &*FCommon : nullptr; }
-  const std::vector<std::unique_ptr<THeaderIndex>>& Headers() const { return FHeaders; }
+  const std::vector<THeaderPtr>& Headers() const { return FHeaders; }
   int HeaderExists(const QString& aHeader) const { return FHeaderNames.Find(aHeader); }
   // A new name appends a header placed at aPos; an existing one is renamed to aHeader. Returns the header.
   THeaderIndex* IncHeader(const QString& aHeader, int aPos);
@@ -267,7 +289,8 @@ public:
 
 private:
   mutable std::optional<TCommon> FCommon; // handed out for change by Elements()
-  std::vector<std::unique_ptr<THeaderIndex>> FHeaders;
+  TPool<THeaderIndex> FHeaderStore;       // before the headers: they end before their storage goes
+  std::vector<THeaderPtr> FHeaders;
   int FCountHeaders = 0;
   TProgressEvent FOnProgress;
   TNameIndex FHeaderNames;
