@@ -3,6 +3,7 @@
 #include "util/LetEventsRun.h"
 
 #include <algorithm>
+#include <array>
 
 namespace UMyIniExInx {
 
@@ -10,13 +11,13 @@ namespace UMyIniExInx {
 
 namespace {
 
-quint64 Bit(int aStatus) { return quint64(1) << aStatus; }
+constexpr quint64 Bit(int aStatus) { return quint64(1) << aStatus; }
 
-bool InRange(int aStatus) { return aStatus >= 0 && aStatus < kStatusCount; }
+constexpr bool InRange(int aStatus) { return aStatus >= 0 && aStatus < kStatusCount; }
 
 // The members that setting a member removes; the relation is the one callers test against, including its
 // one-sided entries (a comment failure clears a successful update, a creation failure clears nothing).
-quint64 Contradicted(int aStatus) {
+constexpr quint64 Contradicted(int aStatus) {
   auto pairOf = [](int a, int b, int s) -> quint64 { return s == a ? Bit(b) : s == b ? Bit(a) : 0; };
   switch (aStatus) {
   case stOK:
@@ -56,24 +57,32 @@ quint64 Contradicted(int aStatus) {
   default:
     break;
   }
-  static const int kPairs[][2] = {{stNoSections, stHasSections},
-                                  {stNoHeaders, stHasHeaders},
-                                  {stNoComment, stHasComment},
-                                  {stNoMults, stHasMults},
-                                  {stNoKeys, stHasKeys},
-                                  {stMultUpdateFail, stMultUpdateOK},
-                                  {stMultCreationFail, stMultCreationOK},
-                                  {stKeyUpdateFail, stKeyUpdateOK},
-                                  {stKeyCreationFail, stKeyCreationOK},
-                                  {stHeaderUpdateFail, stHeaderUpdateOK},
-                                  {stHeaderCreationFail, stHeaderCreationOK},
-                                  {stSectionUpdateFail, stSectionUpdateOK},
-                                  {stSectionCreationFail, stSectionCreationOK}};
+  constexpr int kPairs[][2] = {{stNoSections, stHasSections},
+                               {stNoHeaders, stHasHeaders},
+                               {stNoComment, stHasComment},
+                               {stNoMults, stHasMults},
+                               {stNoKeys, stHasKeys},
+                               {stMultUpdateFail, stMultUpdateOK},
+                               {stMultCreationFail, stMultCreationOK},
+                               {stKeyUpdateFail, stKeyUpdateOK},
+                               {stKeyCreationFail, stKeyCreationOK},
+                               {stHeaderUpdateFail, stHeaderUpdateOK},
+                               {stHeaderCreationFail, stHeaderCreationOK},
+                               {stSectionUpdateFail, stSectionUpdateOK},
+                               {stSectionCreationFail, stSectionCreationOK}};
   quint64 removed = 0;
   for (const auto& pair : kPairs)
     removed |= pairOf(pair[0], pair[1], aStatus);
   return removed;
 }
+
+// Worked out once for every member: statuses are set several times per line read.
+constexpr auto kContradicted = [] {
+  std::array<quint64, kStatusCount> table{};
+  for (int status = 0; status < kStatusCount; ++status)
+    table[status] = Contradicted(status);
+  return table;
+}();
 
 } // namespace
 
@@ -92,7 +101,7 @@ void TStatusSet::Include(int aStatus) {
 void TStatusSet::Set(int aStatus) {
   if (!InRange(aStatus))
     return;
-  FBits = (FBits & ~Contradicted(aStatus)) | Bit(aStatus);
+  FBits = (FBits & ~kContradicted[aStatus]) | Bit(aStatus);
   if (aStatus == stCleaned)
     for (const int member : {stNoComment, stNoSections, stNoMults, stNoHeaders, stNoKeys})
       Set(member);
