@@ -24,12 +24,17 @@ int TNameIndex::Find(const QString& aName) const {
 }
 
 void TNameIndex::Add(const QString& aName, int aIndex) {
-  if (FIndex.isEmpty()) {
+  if (FIndex.isEmpty())
     for (auto& entry : FShort)
       if (SameText(entry.first, aName)) {
         entry.second = aIndex;
         return;
       }
+  AddNew(aName, aIndex);
+}
+
+void TNameIndex::AddNew(const QString& aName, int aIndex) {
+  if (FIndex.isEmpty()) {
     if (static_cast<size_t>(FShort.size()) < kShortMax) {
       FShort.emplace_back(aName, aIndex);
       return;
@@ -563,7 +568,7 @@ TKeyIndex* TCommon::IncKey(TKeyType aKeyType, const QString& aKey, const QVarian
       FKeys.reserve(8); // a holder's keys usually come several at a time
     FKeys.push_back(FKeyStore.Make(FLines, aKeyType, aKey, aValue, aPos));
     key = FKeys.back().get();
-    FKeyNames.Add(aKey, FCountKeys++);
+    FKeyNames.AddNew(aKey, FCountKeys++);
   } else {
     key = FKeys[index].get();
     FStatus.Set(key->Update(aValue) ? stKeyUpdateOK : stKeyUpdateFail);
@@ -579,7 +584,7 @@ TMultIndex* TCommon::IncMult(const QString& aMult, const QStringList& aContent, 
   if (index < 0) {
     FMults.push_back(std::make_unique<TMultIndex>(oMult, aMult, FLines, aContent, aPos));
     mult = FMults.back().get();
-    FMultNames.Add(aMult, FCountMults++);
+    FMultNames.AddNew(aMult, FCountMults++);
   } else {
     mult = FMults[index].get();
     mult->Update(aContent);
@@ -662,7 +667,7 @@ THeaderIndex* TSectionIndex::IncHeader(const QString& aHeader, int aPos) {
       FHeaders.reserve(8);
     FHeaders.push_back(FHeaderStore.Make(aHeader, oHeader, FLines, aPos));
     header = FHeaders.back().get();
-    FHeaderNames.Add(aHeader, FCountHeaders++);
+    FHeaderNames.AddNew(aHeader, FCountHeaders++);
   } else {
     header = FHeaders[index].get();
     header->Update(aHeader, aPos);
@@ -711,7 +716,7 @@ TSectionIndex* TMySections::IncSection(const QString& aSection, int aPos) {
   if (index < 0) {
     FSections.push_back(std::make_unique<TSectionIndex>(aSection, oSection, FLines, aPos));
     section = FSections.back().get();
-    FSectionNames.Add(aSection, FCountSections++);
+    FSectionNames.AddNew(aSection, FCountSections++);
   } else {
     section = FSections[index].get();
     section->Update(aSection, aPos);

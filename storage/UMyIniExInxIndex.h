@@ -38,6 +38,8 @@ class TNameIndex {
 public:
   int Find(const QString& aName) const;
   void Add(const QString& aName, int aIndex);
+  // Add for a name the caller has just looked up and not found: the short list is not searched again.
+  void AddNew(const QString& aName, int aIndex);
   void Clear() {
     FShort.clear();
     FIndex.clear();
