@@ -582,7 +582,7 @@ TMultIndex* TCommon::IncMult(const QString& aMult, const QStringList& aContent, 
   TMultIndex* mult = nullptr;
   const int index = MultExists(aMult);
   if (index < 0) {
-    FMults.push_back(FMultStore.Make(oMult, aMult, FLines, aContent, aPos));
+    FMults.push_back(std::make_unique<TMultIndex>(oMult, aMult, FLines, aContent, aPos));
     mult = FMults.back().get();
     FMultNames.AddNew(aMult, FCountMults++);
   } else {

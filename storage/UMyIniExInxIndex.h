@@ -219,7 +219,6 @@ private:
 };
 
 using TKeyPtr = std::unique_ptr<TKeyIndex, TPoolEnd<TKeyIndex>>;
-using TMultPtr = std::unique_ptr<TMultIndex, TPoolEnd<TMultIndex>>;
 
 // The elements of one section or header: at most one comment, keys and values in creation order.
 class TCommon : public TObject {
@@ -235,7 +234,7 @@ public:
   TMultIndex* SetComment(const QString& aComment, TLineImage* aLines, const QStringList& aContent, int aPos);
 
   TMultIndex* Comment() const { return FComment.get(); }
-  const std::vector<TMultPtr>& Mults() const { return FMults; }
+  const std::vector<std::unique_ptr<TMultIndex>>& Mults() const { return FMults; }
   const std::vector<TKeyPtr>& Keys() const { return FKeys; }
   int KeyMax() const { return FCountKeys; }
   int MultMax() const { return FCountMults; }
@@ -249,8 +248,7 @@ private:
   QString FID;
   TObjType FType;
   std::unique_ptr<TMultIndex> FComment;
-  TPool<TMultIndex> FMultStore; // before the values: they end before their storage goes
-  std::vector<TMultPtr> FMults;
+  std::vector<std::unique_ptr<TMultIndex>> FMults;
   TPool<TKeyIndex> FKeyStore; // before the keys: they end before their storage goes
   std::vector<TKeyPtr> FKeys;
   int FCountMults = 0;
