@@ -27,6 +27,17 @@ QString NoticeLine() { return QStringLiteral("Zenva Softwares (c) 2011 - Todos o
 
 namespace {
 
+// Whether the text starts with the tag, letter case counting; tags are plain ASCII, compared character by character
+// without the general comparison's set-up: every line of a file is classified.
+bool StartsWithTag(QStringView aText, QLatin1String aTag) {
+  if (aText.size() < aTag.size())
+    return false;
+  for (qsizetype i = 0; i < aTag.size(); ++i)
+    if (aText[i].unicode() != static_cast<uchar>(aTag[i].toLatin1()))
+      return false;
+  return true;
+}
+
 // The kind of a line: the first tag text found anywhere in it, in this order. One pass over the line's "<"
 // characters gives the same answer as searching each text in turn: the tag of lowest order starting at any "<".
 TObjType Classify(const QString& aLine) {
@@ -45,7 +56,7 @@ TObjType Classify(const QString& aLine) {
     const QStringView rest = line.mid(at);
     const QChar next = rest.size() > 1 ? rest[1] : QChar();
     for (int t = 0; t < best; ++t)
-      if (next == QLatin1Char(kTags[t].Text[1]) && rest.startsWith(kTags[t].Text)) {
+      if (next == QLatin1Char(kTags[t].Text[1]) && StartsWithTag(rest, kTags[t].Text)) {
         best = t;
         break;
       }
