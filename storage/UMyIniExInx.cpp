@@ -51,8 +51,14 @@ TObjType Classify(const QString& aLine) {
   constexpr int kTagCount = sizeof(kTags) / sizeof(kTags[0]);
   int best = kTagCount;
   const QStringView line(aLine);
-  for (qsizetype at = line.indexOf(QLatin1Char('<')); at >= 0 && best > 0;
-       at = line.indexOf(QLatin1Char('<'), at + 1)) {
+  // Lines are short: a plain scan for '<' is cheaper than setting up a general search at each one.
+  auto nextOpening = [&line](qsizetype aFrom) -> qsizetype {
+    for (qsizetype i = aFrom; i < line.size(); ++i)
+      if (line[i].unicode() == u'<')
+        return i;
+    return -1;
+  };
+  for (qsizetype at = nextOpening(0); at >= 0 && best > 0; at = nextOpening(at + 1)) {
     const QStringView rest = line.mid(at);
     const QChar next = rest.size() > 1 ? rest[1] : QChar();
     for (int t = 0; t < best; ++t)
