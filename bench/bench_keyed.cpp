@@ -6,16 +6,17 @@
 // (time of the 8x document / time of the 1x document; goal <= 10). Times are processor times, the shortest of
 // several runs of each, and every document is written before anything is timed.
 
+#include "bench/support/BenchTiming.h"
 #include "storage/StorageText.h"
 #include "storage/uManager.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <ctime>
-#include <malloc.h>
 #include <map>
 
 namespace {
+
+using BenchTiming::Shortest;
 
 constexpr int kKeys = 50000;
 
@@ -63,29 +64,12 @@ QString DocumentName(int aKeys) {
 
 QString DocumentPath(int aKeys) { return Folder().path() + "/" + DocumentName(aKeys) + ".iniEx"; }
 
-// Processor time of the work, so that other programs running on the machine do not skew the ratios.
-template <class F> double CpuSeconds(F&& aWork) {
-  const std::clock_t start = std::clock();
-  aWork();
-  return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-}
-
 void ReadLines(const QString& aPath) { benchmark::DoNotOptimize(StorageText::ReadLines(aPath).size()); }
 
 void ParseAndSave(const QString& aName) {
   TIniManager doc(Folder().path(), aName, ".iniEx");
   doc.Save("");
   benchmark::DoNotOptimize(doc.p_SecCount());
-}
-
-// The shortest of several runs of the same work, each run following one of its own, so that every figure is
-// taken in the steady state of its own work and not in whatever state the heap was left by the work timed before.
-template <class F> double Shortest(int aRuns, F&& aWork) {
-  aWork(); // warms the file cache and the heap
-  double best = 1e9;
-  for (int i = 0; i < aRuns; ++i)
-    best = std::min(best, CpuSeconds(aWork));
-  return best;
 }
 
 void BM_KeyedParseSaveVsReadLines(benchmark::State& state) {
@@ -120,10 +104,7 @@ BENCHMARK(BM_KeyedGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace
 
 int main(int argc, char** argv) {
-  // Freed memory stays with the program instead of going back to the system, so that neither the work nor its
-  // baseline is timed mapping fresh pages, whose cost on a shared virtual machine swings with the host's load.
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
-  mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
+  BenchTiming::KeepFreedMemory();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;

@@ -4,6 +4,7 @@
 // Times are processor times, the shortest of several runs of each; the documents are written before any timing.
 //   build-p/bench/bench_tagged
 
+#include "bench/support/BenchTiming.h"
 #include "storage/StorageText.h"
 #include "storage/UMyIniExInx.h"
 
@@ -11,11 +12,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <ctime>
-#include <functional>
-#include <malloc.h>
 
 namespace {
+
+using BenchTiming::Shortest;
 
 // A document of about aLines lines shaped like real ones: sections with a comment, keys and a value at section
 // level, and many headers each holding keys and a value.
@@ -60,27 +60,10 @@ QTemporaryDir& Folder() {
   return folder;
 }
 
-// Processor time of the work, so that other programs running on the machine do not skew the ratios.
-double Seconds(const std::function<void()>& aWork) {
-  const std::clock_t start = std::clock();
-  aWork();
-  return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-}
-
 void Load(const QString& aFile) {
   UMyIniExInx::TManager manager(aFile, true);
   manager.iSaveOnFree(false);
   benchmark::DoNotOptimize(manager.MySections()->CountSections());
-}
-
-// The shortest of several runs of the same work, each run following one of its own, so that every figure is
-// taken in the steady state of its own work and not in whatever state the heap was left by the work timed before.
-double Shortest(int aRuns, const std::function<void()>& aWork) {
-  aWork(); // warms the file cache and the heap
-  double best = 1e9;
-  for (int i = 0; i < aRuns; ++i)
-    best = std::min(best, Seconds(aWork));
-  return best;
 }
 
 void BM_TaggedLoadVsReadLines(benchmark::State& state) {
@@ -115,10 +98,7 @@ BENCHMARK(BM_TaggedLoadGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace
 
 int main(int argc, char** argv) {
-  // Freed memory stays with the program instead of going back to the system, so that neither the work nor its
-  // baseline is timed mapping fresh pages, whose cost on a shared virtual machine swings with the host's load.
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
-  mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
+  BenchTiming::KeepFreedMemory();
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))

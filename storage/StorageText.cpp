@@ -1,6 +1,7 @@
 #include "storage/StorageText.h"
 
 #include "util/Exceptions.h"
+#include "util/Util.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -9,23 +10,6 @@
 namespace StorageText {
 
 namespace {
-
-// Code points of the bytes 0x80 to 0x9F in Windows-1252; the five bytes the code page leaves undefined map to
-// the C1 control of the same number, as Windows itself does. Every other byte is its Latin-1 code point.
-constexpr char16_t kWindows1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                           0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QString DecodeWindows1252(const QByteArray& bytes) {
-  QString text(bytes.size(), Qt::Uninitialized);
-  QChar* out = text.data();
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    *out++ = (b >= 0x80 && b <= 0x9F) ? QChar(kWindows1252High[b - 0x80]) : QChar(b);
-  }
-  return text;
-}
 
 bool StartsWith(const QByteArray& bytes, std::initializer_list<unsigned char> mark) {
   if (bytes.size() < static_cast<qsizetype>(mark.size()))
@@ -60,7 +44,7 @@ QString Decode(const QByteArray& bytes) {
   QString text = utf8.decode(bytes);
   if (!utf8.hasError())
     return text;
-  return DecodeWindows1252(bytes);
+  return Util::DecodeWindows1252(bytes);
 }
 
 QList<QStringView> SplitLineViews(QStringView text) {

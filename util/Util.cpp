@@ -489,11 +489,12 @@ constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x
 } // namespace
 
 QString DecodeWindows1252(const QByteArray& bytes) {
-  QString text;
-  text.reserve(bytes.size());
+  // One character per byte, written in place: document readers decode whole files through here.
+  QString text(bytes.size(), Qt::Uninitialized);
+  QChar* out = text.data();
   for (const char byte : bytes) {
     const uchar b = uchar(byte);
-    text += (b >= 0x80 && b <= 0x9F) ? QChar(kCp1252High[b - 0x80]) : QChar(char16_t(b));
+    *out++ = (b >= 0x80 && b <= 0x9F) ? QChar(kCp1252High[b - 0x80]) : QChar(char16_t(b));
   }
   return text;
 }
