@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSettings>
-#include <QVBoxLayout>
 
 QString TfrmSMTPConfig::SenderCompany;
 
@@ -48,11 +47,7 @@ QString Subject(const QString& subject) {
 TfrmSMTPConfig::TfrmSMTPConfig(QWidget* parent) : TformBasic(parent), FUi(std::make_unique<Ui::TfrmSMTPConfigUi>()) {
   setObjectName(QStringLiteral("frmSMTPConfig"));
   setWindowTitle(QStringLiteral("Configuração SMTP do projeto"));
-  auto* content = new QWidget(ClientArea());
-  FUi->setupUi(content);
-  auto* layout = new QVBoxLayout(ClientArea());
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(content);
+  FUi->setupUi(NewClientContent());
 
   edtNome = FUi->edtNome;
   edtEmpresa = FUi->edtEmpresa;

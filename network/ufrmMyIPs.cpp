@@ -15,7 +15,6 @@
 #include <QRegularExpression>
 #include <QTextStream>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 #include <exception>
 
 namespace {
@@ -38,11 +37,7 @@ TfrmMyIPs::TfrmMyIPs(QWidget* parent) : TformBasic(parent), ui(std::make_unique<
   setObjectName(QStringLiteral("frmMyIPs"));
   setWindowFlag(Qt::Window);
   setWindowTitle(QStringLiteral("Escolha o IP do Servidor de Dados"));
-  auto* content = new QWidget(ClientArea());
-  ui->setupUi(content);
-  auto* layout = new QVBoxLayout(ClientArea());
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(content);
+  ui->setupUi(NewClientContent());
 
   connect(ui->cxbtnRefresh, &QPushButton::clicked, this, &TfrmMyIPs::cxbtnRefreshClick);
   connect(ui->cxCheckListBox1, &QListWidget::itemChanged, this, &TfrmMyIPs::cxCheckListBox1ClickCheck);

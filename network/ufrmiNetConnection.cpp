@@ -11,7 +11,6 @@
 #include <QSettings>
 #include <QTextCursor>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -64,11 +63,7 @@ void TThreadInternet::run() {
 TfrmiNetConnection::TfrmiNetConnection(QWidget* parent)
     : TformBasic(parent), FUi(std::make_unique<Ui::TfrmiNetConnectionUi>()) {
   setObjectName(QStringLiteral("frmiNetConnection"));
-  auto* content = new QWidget(ClientArea());
-  FUi->setupUi(content);
-  auto* layout = new QVBoxLayout(ClientArea());
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(content);
+  FUi->setupUi(NewClientContent());
 
   gifNetwork = FUi->gifNetwork;
   gifInternet = FUi->gifInternet;

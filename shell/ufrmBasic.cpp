@@ -150,3 +150,14 @@ void ShowForm(QWidget* aForm) {
 }
 
 } // namespace Shell
+
+QWidget* TformBasic::NewClientContent() {
+  auto* content = new QWidget(FClient);
+  auto* layout = qobject_cast<QVBoxLayout*>(FClient->layout());
+  if (!layout) {
+    layout = new QVBoxLayout(FClient);
+    layout->setContentsMargins(0, 0, 0, 0);
+  }
+  layout->addWidget(content);
+  return content;
+}

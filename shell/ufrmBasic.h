@@ -35,6 +35,8 @@ public:
   // The title frame ("frameTopBasic") and the area under it where a derived form puts its controls.
   TFrameTop* frameTopBasic() const { return FFrameTop; }
   QWidget* ClientArea() const { return FClient; }
+  // A new widget filling the client area, for a form whose .ui file lays out its own root widget.
+  QWidget* NewClientContent();
 
   // Shorthand for the title frame's title.
   QString p_FrameTopTitle() const;

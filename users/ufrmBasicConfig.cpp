@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSettings>
-#include <QVBoxLayout>
 #include <exception>
 
 namespace {
@@ -49,11 +48,7 @@ TfrmBasicConfig::TfrmBasicConfig(QWidget* parent, QWidget* aFrmPrincipal)
   setObjectName(QStringLiteral("frmBasicConfig"));
   setWindowTitle(QStringLiteral("Configuração Básica"));
   p_FrameTopTitle(QStringLiteral("Zenva - Configuração Básica"));
-  auto* content = new QWidget(ClientArea());
-  ui->setupUi(content);
-  auto* layout = new QVBoxLayout(ClientArea());
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(content);
+  ui->setupUi(NewClientContent());
 
   connect(ui->btn1, &QPushButton::clicked, this, &TfrmBasicConfig::btn1Click);
   connect(ui->cxButton6, &QPushButton::clicked, this, &TfrmBasicConfig::cxButton6Click);
