@@ -40,7 +40,7 @@ bool StartsWithTag(QStringView aText, QLatin1String aTag) {
 
 // The kind of a line: the first tag text found anywhere in it, in this order. One pass over the line's "<"
 // characters gives the same answer as searching each text in turn: the tag of lowest order starting at any "<".
-TObjType Classify(const QString& aLine) {
+TObjType Classify(QStringView aLine) {
   static const struct {
     QLatin1String Text;
     TObjType Kind;
@@ -50,7 +50,7 @@ TObjType Classify(const QString& aLine) {
                {QLatin1String("<Header"), oHeader},   {QLatin1String("<Section"), oSection}};
   constexpr int kTagCount = sizeof(kTags) / sizeof(kTags[0]);
   int best = kTagCount;
-  const QStringView line(aLine);
+  const QStringView line = aLine;
   // Lines are short: a plain scan for '<' is cheaper than setting up a general search at each one.
   auto nextOpening = [&line](qsizetype aFrom) -> qsizetype {
     for (qsizetype i = aFrom; i < line.size(); ++i)
@@ -71,18 +71,18 @@ TObjType Classify(const QString& aLine) {
 }
 
 // The name of an element line: what follows the first "=", without the line's last character.
-QString ElementName(const QString& aLine) {
-  const qsizetype start = aLine.indexOf(QLatin1Char('=')) + 1;
+QStringView ElementName(QStringView aLine) {
+  const qsizetype start = aLine.indexOf(u'=') + 1;
   const qsizetype length = aLine.size() - start - 1;
-  return length > 0 ? aLine.mid(start, length) : QString();
+  return length > 0 ? aLine.sliced(start, length) : QStringView();
 }
 
 // A key's value line; false when the value does not convert (the key is then dropped).
-bool ParseValueLine(const QString& aLine, TKeyType& aType, QVariant& aValue) {
-  const qsizetype bar = aLine.indexOf(QLatin1Char('|'));
+bool ParseValueLine(QStringView aLine, TKeyType& aType, QVariant& aValue) {
+  const qsizetype bar = aLine.indexOf(u'|');
   // Views into the line: only a text value and a real number's text are copied out of it.
-  const QStringView letter = bar < 0 ? QStringView(aLine) : QStringView(aLine).left(bar);
-  const QStringView text = bar < 0 ? QStringView() : QStringView(aLine).mid(bar + 1);
+  const QStringView letter = bar < 0 ? aLine : aLine.left(bar);
+  const QStringView text = bar < 0 ? QStringView() : aLine.mid(bar + 1);
   auto is = [&letter](const char* l) { return letter.compare(QLatin1String(l), Qt::CaseInsensitive) == 0; };
   if (is("S")) {
     aType = kStr;
@@ -111,7 +111,7 @@ bool ParseValueLine(const QString& aLine, TKeyType& aType, QVariant& aValue) {
 }
 
 // Index of the first line from aFrom that contains the closing text, or -1.
-int FindClosing(const QStringList& aScript, int aFrom, QLatin1String aClosing) {
+int FindClosing(const QList<QStringView>& aScript, int aFrom, QLatin1String aClosing) {
   for (int j = aFrom; j < aScript.size(); ++j)
     if (aScript[j].contains(aClosing))
       return j;
@@ -156,23 +156,32 @@ void TManager::Load(const QString& aFileName, const QStringList* aLines) {
     }
     FScript.clear();
     FScripts.clear();
+    FScriptText.clear();
+    FScriptFromText = false;
     FMySections.reset();
     FLines.Clear();
     // A new document starts without elements of any kind, whatever the previous one held.
     for (const int member : {stNoComment, stNoMults, stNoKeys, stNoSections, stNoHeaders})
       FStatus.Set(member);
+    // The reader works on views of the lines: a file's text is not cut into line strings unless Script() asks.
+    QList<QStringView> lines;
     if (aLines) {
       FScripts = *aLines;
+      FScript.swap(FScripts);
+      lines.reserve(FScript.size());
+      for (const QString& line : std::as_const(FScript))
+        lines.append(line);
     } else if (QFileInfo(FFileName).isFile()) {
-      FScripts = StorageText::ReadLines(FFileName);
-      const int last = static_cast<int>(FScripts.size()) - 1;
+      FScriptText = StorageText::ReadText(FFileName);
+      lines = StorageText::SplitLineViews(FScriptText);
+      FScriptFromText = true;
+      const int last = static_cast<int>(lines.size()) - 1;
       for (int i = 0; i <= last; ++i)
         Report(i, last, [] { return QStringLiteral("INI"); });
     }
-    FScript.swap(FScripts);
     FMySections = std::make_unique<TMySections>(&FLines);
-    if (!FScript.isEmpty()) {
-      Parse(FScript);
+    if (!lines.isEmpty()) {
+      Parse(lines, aLines ? &FScript : nullptr);
       FStatus.Set(stFileLoaded);
     }
   } catch (...) {
@@ -182,7 +191,16 @@ void TManager::Load(const QString& aFileName, const QStringList* aLines) {
   }
 }
 
-void TManager::Parse(const QStringList& aScript) {
+const QStringList& TManager::Script() const {
+  if (FScriptFromText) {
+    FScript = StorageText::SplitLines(FScriptText);
+    FScriptText.clear();
+    FScriptFromText = false;
+  }
+  return FScript;
+}
+
+void TManager::Parse(const QList<QStringView>& aScript, const QStringList* aStrings) {
   TSectionIndex* section = nullptr;
   THeaderIndex* header = nullptr;
   const int count = static_cast<int>(aScript.size());
@@ -193,10 +211,19 @@ void TManager::Parse(const QStringList& aScript) {
     FStatus.Exclude(noFlag);
     FStatus.Set(hasFlag);
   };
+  // Names read so far: the same key, value and header names come back in holder after holder, and each is then
+  // held once, shared, instead of once per element.
+  QHash<QStringView, QString> names;
+  auto shared = [&names](QStringView aName) {
+    auto it = names.constFind(aName);
+    if (it == names.constEnd())
+      it = names.insert(aName, aName.toString());
+    return *it;
+  };
   int i = 0;
   while (i < count) {
     Report(i, 100, [] { return QStringLiteral("Wait, Please!"); });
-    const QString& line = aScript[i];
+    const QStringView line = aScript[i];
     const TObjType kind = Classify(line);
     switch (kind) {
     case oPoint:
@@ -206,7 +233,7 @@ void TManager::Parse(const QStringList& aScript) {
       continue;
     case oSection: {
       parsed(i);
-      const QString name = ElementName(line);
+      const QString name = shared(ElementName(line));
       const int existing = FMySections->SectionExists(name);
       if (existing >= 0) {
         // A repeated section name reopens the section read first; what follows is added to it.
@@ -224,7 +251,7 @@ void TManager::Parse(const QStringList& aScript) {
     case oHeader: {
       parsed(i);
       if (section) {
-        const QString name = ElementName(line);
+        const QString name = shared(ElementName(line));
         const int existing = section->HeaderExists(name);
         header = existing >= 0 ? section->Headers()[existing].get() : section->IncHeader(name, section->EndPos());
         found(stNoHeaders, stHasHeaders);
@@ -240,7 +267,7 @@ void TManager::Parse(const QStringList& aScript) {
       QVariant value;
       if (section && ParseValueLine(aScript[i + 1], type, value)) {
         const int position = header ? header->KeyPos() : section->Position() + 1;
-        holder()->IncKey(type, ElementName(line), value, position);
+        holder()->IncKey(type, shared(ElementName(line)), value, position);
         found(stNoKeys, stHasKeys);
       }
       i += 2;
@@ -256,8 +283,15 @@ void TManager::Parse(const QStringList& aScript) {
       for (int j = i + 1; j < closing; ++j)
         parsed(j);
       if (section) {
-        const QStringList content = aScript.mid(i + 1, closing - i - 1);
-        const QString name = ElementName(line);
+        QStringList content;
+        if (aStrings) {
+          content = aStrings->mid(i + 1, closing - i - 1);
+        } else {
+          content.reserve(closing - i - 1);
+          for (int j = i + 1; j < closing; ++j)
+            content.append(aScript[j].toString());
+        }
+        const QString name = shared(ElementName(line));
         if (isMult) {
           holder()->IncMult(name, content, header ? header->EndPos() : section->HeaderPos());
           found(stNoMults, stHasMults);
@@ -302,6 +336,8 @@ void TManager::Save(const QString& /*aFileName*/) {
     script.append(NoticeLine());
     StorageText::WriteLines(FFileName, script);
     FScript = script;
+    FScriptText.clear();
+    FScriptFromText = false;
     FStatus.Set(stFileSaved);
   } catch (...) {
     FStatus.Set(stFileSaveFail);

@@ -34,7 +34,7 @@ public:
   void OnProgress(const TProgressEvent& aHandler) { FOnProgress = aHandler; }
   TMySections* MySections() const { return FMySections.get(); }
   // The lines of the file as last read or as built by the last successful save.
-  const QStringList& Script() const { return FScript; }
+  const QStringList& Script() const;
   QStringList Sections() const { return GetSections(); }
 
   // Reads aFileName ("Self": the current file), saving the current document first when the name changes. With
@@ -99,13 +99,17 @@ private:
     int OwnerPos = -1;
   };
   TPlace Place(const QString& aSection, const QString& aHeader, TInsPos aRPos);
-  void Parse(const QStringList& aScript);
+  // Reads the lines into the model; aStrings, when given, holds the same lines as strings that values may share.
+  void Parse(const QList<QStringView>& aScript, const QStringList* aStrings);
   void Report(int aProgress, int aMax, const std::function<QString()>& aID) const;
 
   bool FSaveOnFree = true;
   QString FFileName;
   TLineImage FLines;
-  QStringList FScript;
+  // The lines of the file as last read or saved; a file read from disk keeps its text until they are asked for.
+  mutable QStringList FScript;
+  mutable QString FScriptText;
+  mutable bool FScriptFromText = false;
   QStringList FScripts;
   std::unique_ptr<TMySections> FMySections;
   TProgressEvent FOnProgress;

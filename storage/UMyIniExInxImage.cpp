@@ -128,6 +128,7 @@ struct TImageLine {
   TObject* Object = nullptr;
   TImageBlock* Block = nullptr;
   int Offset = 0;
+  bool FromObject = false; // the text is the object's LineText()
 };
 
 struct TImageBlock {
@@ -246,8 +247,26 @@ void TLineImage::RemoveBlock(int aBlockIndex) {
 }
 
 bool TLineImage::Insert(int aIndex, const QString& aText, TObject* aObject) {
-  if (aIndex < 0 || aIndex > FCount)
+  return InsertLine(aIndex, aText, aObject) != nullptr;
+}
+
+bool TLineImage::InsertObjectLine(int aIndex, TObject* aObject) {
+  TImageLine* line = aObject ? InsertLine(aIndex, QString(), aObject) : nullptr;
+  if (!line)
     return false;
+  line->FromObject = true;
+  return true;
+}
+
+QString TLineImage::TextOf(const TImageLine* aLine) {
+  if (!aLine->FromObject)
+    return aLine->Text;
+  return aLine->Object ? aLine->Object->LineText() : QString();
+}
+
+TImageLine* TLineImage::InsertLine(int aIndex, const QString& aText, TObject* aObject) {
+  if (aIndex < 0 || aIndex > FCount)
+    return nullptr;
   TImageLine* line = NewLine(aText);
   Attach(line, aObject);
   if (FBlocks.empty()) {
@@ -262,7 +281,7 @@ bool TLineImage::Insert(int aIndex, const QString& aText, TObject* aObject) {
   FStartsValidUpTo = std::min(FStartsValidUpTo, at.Block->Index + 1);
   if (static_cast<int>(at.Block->Lines.size()) > kBlockMax)
     SplitBlock(at.Block->Index);
-  return true;
+  return line;
 }
 
 bool TLineImage::InsertLines(int aIndex, const QStringList& aTexts) {
@@ -323,7 +342,7 @@ QString TLineImage::Text(int aIndex) const {
   if (aIndex < 0 || aIndex >= FCount)
     return QString();
   const TLocation at = Locate(aIndex);
-  return at.Block->Lines[at.Offset]->Text;
+  return TextOf(at.Block->Lines[at.Offset]);
 }
 
 TObject* TLineImage::Object(int aIndex) const {
@@ -338,6 +357,7 @@ bool TLineImage::SetText(int aIndex, const QString& aText) {
     return false;
   const TLocation at = Locate(aIndex);
   at.Block->Lines[at.Offset]->Text = aText;
+  at.Block->Lines[at.Offset]->FromObject = false;
   return true;
 }
 
@@ -358,7 +378,7 @@ QStringList TLineImage::Between(int aFirst, int aLast) const {
       ++block;
       offset = 0;
     }
-    texts.append(FBlocks[block]->Lines[offset++]->Text);
+    texts.append(TextOf(FBlocks[block]->Lines[offset++]));
   }
   return texts;
 }

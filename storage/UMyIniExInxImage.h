@@ -109,6 +109,9 @@ public:
   TObject(const TObject&) = delete;
   TObject& operator=(const TObject&) = delete;
   virtual ~TObject();
+  // The text of a line the object registered through InsertObjectLine: made when the line is read, so that an
+  // object whose line only restates what it holds keeps no second copy of it.
+  virtual QString LineText() const { return QString(); }
 
 private:
   friend class TLineImage;
@@ -132,6 +135,8 @@ public:
 
   // Inserts a line at 0..Count; false (nothing inserted) for any other index.
   bool Insert(int aIndex, const QString& aText, TObject* aObject = nullptr);
+  // Inserts a line whose text is the object's LineText() for as long as the object lives (empty after it).
+  bool InsertObjectLine(int aIndex, TObject* aObject);
   // Inserts the lines in order starting at aIndex (0..Count); false for any other index.
   bool InsertLines(int aIndex, const QStringList& aTexts);
   // Inserts a marker line: an index beyond the last line first gets empty filler lines up to it, so a marker
@@ -159,6 +164,9 @@ private:
   void Attach(TImageLine* aLine, TObject* aObject);
   void Release(TImageLine* aLine);
   TImageLine* NewLine(const QString& aText);
+  // Insert, giving the new line (none for an index outside 0..Count).
+  TImageLine* InsertLine(int aIndex, const QString& aText, TObject* aObject);
+  static QString TextOf(const TImageLine* aLine);
 
   std::vector<std::unique_ptr<TImageBlock>> FBlocks;
   // Lines are made in batches that grow with the image, and a deleted line's place is used again, so a document

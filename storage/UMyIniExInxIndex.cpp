@@ -3,7 +3,6 @@
 #include "storage/uKeys.h"
 
 #include <QLocale>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -206,28 +205,29 @@ bool ValueToReal(const QVariant& aValue, double& aResult) {
   }
 }
 
-bool RenderValue(TKeyType aType, const QVariant& aValue, QVariant& aStored, QString& aText) {
+bool StoreValue(TKeyType aType, const QVariant& aValue, QVariant& aStored) {
   switch (aType) {
   case kStr:
     if (aValue.typeId() != QMetaType::QString)
       return false;
     aStored = aValue;
-    aText = aValue.toString();
     return true;
   case kBool: {
     bool b = false;
     if (!ValueToBool(aValue, b))
       return false;
     aStored = b;
-    aText = b ? QStringLiteral("1") : QStringLiteral("0");
     return true;
   }
   case kInt: {
+    if (aValue.typeId() == QMetaType::Int) {
+      aStored = aValue;
+      return true;
+    }
     int i = 0;
     if (!ValueToInt(aValue, i))
       return false;
     aStored = i;
-    aText = QString::number(i);
     return true;
   }
   case kReal: {
@@ -235,15 +235,35 @@ bool RenderValue(TKeyType aType, const QVariant& aValue, QVariant& aStored, QStr
     if (!ValueToReal(aValue, d))
       return false;
     aStored = d;
-    aText = FormatReal(d);
     return true;
   }
   default:
     // No text form: the value is kept as given and the value line stays empty.
     aStored = aValue;
-    aText.clear();
     return true;
   }
+}
+
+QString ValueTextOf(TKeyType aType, const QVariant& aStored) {
+  switch (aType) {
+  case kStr:
+    return aStored.toString();
+  case kBool:
+    return aStored.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+  case kInt:
+    return QString::number(aStored.toInt());
+  case kReal:
+    return FormatReal(aStored.toDouble());
+  default:
+    return QString();
+  }
+}
+
+bool RenderValue(TKeyType aType, const QVariant& aValue, QVariant& aStored, QString& aText) {
+  if (!StoreValue(aType, aValue, aStored))
+    return false;
+  aText = ValueTextOf(aType, aStored);
+  return true;
 }
 
 // ---- Markers ----
@@ -310,41 +330,27 @@ void TKeyIndex::IncKey(TKeyType aKeyType, const QString& aKey, const QVariant& a
   // Name and type are kept even when the key cannot be placed, so that its holder still finds it by name.
   FKey = aKey;
   FKeyType = aKeyType;
-  if (aKeyType == kInt && aValue.typeId() == QMetaType::Int) {
-    // The common integer key: its digits go straight into the image line, without a text of their own.
-    char digits[16];
-    const auto written = std::to_chars(digits, digits + sizeof(digits), aValue.toInt());
-    FValue = aValue;
-    FImage = ImageLine(FKey, KeyTypeLetter(kInt), QLatin1String(digits, written.ptr - digits));
-  } else {
-    QVariant stored;
-    QString text;
-    if (!RenderValue(aKeyType, aValue, stored, text))
-      return;
-    FValue = stored;
-    const QString letter = KeyTypeLetter(aKeyType);
-    FImage = letter.isEmpty() ? QString() : ImageLine(FKey, letter, text);
-  }
+  QVariant stored;
+  if (!StoreValue(aKeyType, aValue, stored))
+    return;
+  FValue = std::move(stored);
+  FHasImage = HasTextForm(aKeyType);
   if (aPos < 0 || aPos >= FLines->Count())
     return;
-  if (FLines->Insert(aPos, FImage, this))
+  if (FLines->InsertObjectLine(aPos, this))
     FStatus = stOK;
 }
 
 bool TKeyIndex::Update(const QVariant& aValue) {
   QVariant stored;
-  QString text;
-  if (KeyTypeLetter(FKeyType).isEmpty() || !RenderValue(FKeyType, aValue, stored, text)) {
+  if (!HasTextForm(FKeyType) || !StoreValue(FKeyType, aValue, stored)) {
     FStatus = stInvalid;
     return false;
   }
-  FValue = stored;
-  FImage = ImageLine(FKey, KeyTypeLetter(FKeyType), text);
-  const int position = Position();
-  if (position >= 0) {
-    FLines->SetText(position, FImage);
+  FValue = std::move(stored);
+  FHasImage = true;
+  if (Position() >= 0)
     FStatus = stOK;
-  }
   return true;
 }
 
@@ -356,8 +362,20 @@ void TKeyIndex::Remove() {
 }
 
 QString TKeyIndex::ValueLine() const {
-  // Taken after the name rather than after the first "=", so that a name holding "=" keeps its value.
-  return FImage.isEmpty() ? QString() : FImage.mid(FKey.size() + 1);
+  if (!FHasImage)
+    return QString();
+  const QString text = ValueTextOf(FKeyType, FValue);
+  QString line;
+  line.reserve(text.size() + 2);
+  line.append(KeyTypeLetter(FKeyType)).append(QLatin1Char('|')).append(text);
+  return line;
+}
+
+QString TKeyIndex::Imagem() const {
+  if (!FHasImage)
+    return QString();
+  const QString text = ValueTextOf(FKeyType, FValue);
+  return ImageLine(FKey, KeyTypeLetter(FKeyType), text);
 }
 
 QStringList TKeyIndex::Tag() const {

@@ -31,6 +31,12 @@ bool ValueToReal(const QVariant& aValue, double& aResult);
 // The value as stored in a key of the type and its value text; false when it cannot be rendered in that type
 // (for a text key, a value that is not text).
 bool RenderValue(TKeyType aType, const QVariant& aValue, QVariant& aStored, QString& aText);
+// The first half of RenderValue: the value as stored in a key of the type; false when it does not fit the type.
+bool StoreValue(TKeyType aType, const QVariant& aValue, QVariant& aStored);
+// The second half: the value text of a stored value ("1"/"0" for booleans, general format for reals).
+QString ValueTextOf(TKeyType aType, const QVariant& aStored);
+// Whether values of the type have a value line ("S", "B", "I" or "R").
+inline bool HasTextForm(TKeyType aType) { return aType == kStr || aType == kBool || aType == kInt || aType == kReal; }
 
 // Case-insensitive lookup of names, keeping the first element of each name. A short list is searched in place
 // and gets its hash table only once it grows, since most headers hold a few keys and values.
@@ -83,7 +89,8 @@ private:
 
 // ---- Keys ----
 
-// A typed key: one line "name=letter|value" in the line image, a three-line block in the file.
+// A typed key: one line "name=letter|value" in the line image, a three-line block in the file. The image line is
+// made from name, type and value whenever it is read, so a document's keys hold their text once.
 class TKeyIndex : public TObject {
 public:
   TKeyIndex(TLineImage* aLines, TKeyType aKeyType, const QString& aKey, const QVariant& aValue, int aPos);
@@ -94,7 +101,8 @@ public:
   void MountScript(QStringList& aScript, const QString& aFile) const;
 
   QString Key() const { return FKey; }
-  QString Imagem() const { return FImage; }
+  QString Imagem() const;
+  QString LineText() const override { return Imagem(); }
   TKeyType Tipo() const { return FKeyType; }
   QVariant Value() const { return FValue; }
   int Position() const { return FLines->PositionOf(this); }
@@ -107,7 +115,7 @@ private:
   QString FKey;
   TKeyType FKeyType = kNone;
   QVariant FValue;
-  QString FImage;
+  bool FHasImage = false; // the value renders in the key's type, which has a value line
   TObjType FType = oKey;
   TStatus FStatus = stCreating;
   TLineImage* FLines;

@@ -144,6 +144,7 @@ TEST_F(TaggedFormatTest, ByteOrderMarkAndWindowsBytesAreRead) {
     TManager manager(file, true);
     manager.iSaveOnFree(false);
     EXPECT_EQ(manager.ReadStr("S", "k", "x"), QString::fromUtf8("Olá"));
+    EXPECT_EQ(manager.Script(), QStringList({"<Section=S>", "<Key=k>", QString::fromUtf8("S|Olá")}));
   }
 }
 

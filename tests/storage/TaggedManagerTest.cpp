@@ -225,6 +225,9 @@ TEST_F(TaggedManagerTest, LineImageHoldsRegionsAndMarkers) {
   EXPECT_EQ(section->HeaderPos(), 10);
   EXPECT_EQ(section->EndPos(), 19);
   EXPECT_EQ(manager.Lines().Object(14), section->Headers()[0]->Elements()->Keys()[0].get());
+  // A key's line shows its value as it is now.
+  manager.WriteInt("S", "c", 42, ipEnd, "H");
+  EXPECT_EQ(manager.Lines().Text(14), "c=I|42");
   manager.Clear();
   EXPECT_TRUE(manager.Status().Test(stCleaned));
   EXPECT_EQ(manager.Lines().Count(), 0);
