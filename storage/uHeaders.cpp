@@ -6,6 +6,8 @@ TIniHeader::~TIniHeader() = default;
 
 bool TIniHeader::GetKey(const QString& aNome) { return GetKey(FKeys.IndexOfFirst(aNome)); }
 
+bool TIniHeader::GetKey(const QString& aNome, size_t aHash) { return GetKey(FKeys.IndexOfFirst(aNome, aHash)); }
+
 bool TIniHeader::GetKey(int aIndex) {
   if (aIndex < 0 || aIndex >= FKeys.Count()) {
     FKey = nullptr;
@@ -29,6 +31,18 @@ void TIniHeader::WriteKey(const QString& aNome, const QVariant& aValue, TKeyType
   FKey->p_Value(value);
   FKey->p_Type(aTipo);
   FKey->p_Deleted(false);
+}
+
+void TIniHeader::AddKey(size_t aHash, const QString& aNome, QVariant aValue, TKeyType aTipo) {
+  FKey = FKeys.AddHashed(aHash, aTipo, aNome);
+  FIndex = FCount++;
+  FKey->p_Value(std::move(aValue));
+}
+
+void TIniHeader::AddMult(size_t aHash, const QString& aNome, const QStringList& aValue, TKeyType aTipo) {
+  FKey = FKeys.AddHashed(aHash, aTipo, aNome);
+  FKey->p_ValueMult(aValue);
+  FIndex = FCount++;
 }
 
 void TIniHeader::WriteMult(const QString& aNome, const QStringList& aValue, TKeyType aTipo) {

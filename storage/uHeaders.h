@@ -13,6 +13,8 @@ public:
 
   // First key of that name (letter case ignored) becomes p_Key / p_KeyIndex; none / -1 when there is none.
   bool GetKey(const QString& aNome);
+  // GetKey with the name's TIniKeys::HashOf already worked out.
+  bool GetKey(const QString& aNome, size_t aHash);
   bool GetKey(int aIndex);
   TIniKey* ReadKey(const QString& aNome);
   // An existing key takes the name as given (letter case included), the value and the type, and loses its
@@ -21,6 +23,10 @@ public:
   void WriteKey(const QString& aNome, const QVariant& aValue, TKeyType aTipo);
   // As WriteKey; the lines of an existing key are replaced only when aTipo is ktMult.
   void WriteMult(const QString& aNome, const QStringList& aValue, TKeyType aTipo);
+  // WriteKey / WriteMult of a name the caller has just looked up (aHash = TIniKeys::HashOf) and not found: the
+  // key is appended without a second search. AddKey takes a value that already fits aTipo.
+  void AddKey(size_t aHash, const QString& aNome, QVariant aValue, TKeyType aTipo);
+  void AddMult(size_t aHash, const QString& aNome, const QStringList& aValue, TKeyType aTipo);
   void DelKey(const QString& aNome, bool aValue);
   // Fills p_Body with the header's lines as written in the file (header tags and the blocks of unmarked keys).
   void GetBody();

@@ -431,15 +431,13 @@ QString KeyTypeWord(TKeyType aType) { return TypeWordLatin1(aType); }
 
 TKeyType KeyTypeOfWord(QStringView aWord) {
   static const struct {
-    QLatin1StringView Word;
+    QStringView Word;
     TKeyType Type;
-  } kWords[] = {{QLatin1StringView("STRING"), ktString},
-                {QLatin1StringView("FLOAT"), ktFloat},
-                {QLatin1StringView("INTEGER"), ktInt},
-                {QLatin1StringView("MULT"), ktMult},
-                {QLatin1StringView("BOOLEAN"), ktBool}};
+  } kWords[] = {
+      {u"STRING", ktString}, {u"FLOAT", ktFloat}, {u"INTEGER", ktInt}, {u"MULT", ktMult}, {u"BOOLEAN", ktBool}};
+  // Every character that folds to one of these letters is a single UTF-16 unit, so the lengths must match.
   for (const auto& w : kWords)
-    if (aWord.compare(w.Word, Qt::CaseInsensitive) == 0)
+    if (aWord.size() == w.Word.size() && SameText(aWord, w.Word))
       return w.Type;
   return ktUnknow;
 }

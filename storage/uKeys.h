@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 // Value type of a key; the order is stored nowhere but kept as declared.
@@ -45,10 +46,17 @@ public:
   int Count() const { return static_cast<int>(FItems.size()); }
   T* operator[](int index) const { return FItems[static_cast<size_t>(index)]; }
   // Appends an item made from aArgs (its name is fixed by then) and returns it.
-  template <class... A> T* Add(A&&... aArgs);
-  // Index of the first / last item of that name, compared ignoring letter case; -1 when there is none.
-  int IndexOfFirst(const QString& name) const;
-  int IndexOfLast(const QString& name) const;
+  template <class... A> T* Add(A&&... aArgs) { return AddHashed(std::nullopt, std::forward<A>(aArgs)...); }
+  // Add for a caller that has just worked out HashOf the new item's name for a lookup.
+  template <class... A> T* AddHashed(std::optional<size_t> aHash, A&&... aArgs);
+  // Index of the first / last item of that name, compared ignoring letter case; -1 when there is none. aHash,
+  // when given, is HashOf(name).
+  int IndexOfFirst(const QString& name) const { return IndexOfFirst(name, HashOf(name)); }
+  int IndexOfFirst(const QString& name, size_t aHash) const;
+  int IndexOfLast(const QString& name) const { return IndexOfLast(name, HashOf(name)); }
+  int IndexOfLast(const QString& name, size_t aHash) const;
+  // The folded hash of a name that the lookups and Add work with.
+  static size_t HashOf(const QString& name) { return qHash(TIniName{name}); }
   void Clear();
   // Rebuilds the name index after an item changed its name.
   void Reindex();
@@ -202,7 +210,7 @@ private:
 
 // ---- TIniNamedList ----
 
-template <class T> template <class... A> T* TIniNamedList<T>::Add(A&&... aArgs) {
+template <class T> template <class... A> T* TIniNamedList<T>::AddHashed(std::optional<size_t> aHash, A&&... aArgs) {
   if (FItems.size() == FItems.capacity()) { // room for the new item first, so that nothing below fails half-way
     FItems.reserve(std::max<size_t>(4, 2 * FItems.capacity()));
     FHashes.reserve(FItems.capacity());
@@ -218,7 +226,7 @@ template <class T> template <class... A> T* TIniNamedList<T>::Add(A&&... aArgs) 
   ++FNext;
   --FRoom;
   FItems.push_back(item);
-  FHashes.push_back(qHash(TIniName{item->p_Nome()}));
+  FHashes.push_back(aHash ? *aHash : HashOf(item->p_Nome()));
   if constexpr (std::is_same_v<T, TIniKey>)
     item->FOwner = this;
   if (FItems.size() == kIndexFrom)
@@ -237,9 +245,8 @@ template <class T> void TIniNamedList<T>::IndexItem(int index) {
     it->Last = index;
 }
 
-template <class T> int TIniNamedList<T>::IndexOfFirst(const QString& name) const {
+template <class T> int TIniNamedList<T>::IndexOfFirst(const QString& name, size_t hash) const {
   if (FItems.size() < kIndexFrom) {
-    const size_t hash = qHash(TIniName{name});
     for (size_t i = 0; i < FItems.size(); ++i)
       if (FHashes[i] == hash && SameText(FItems[i]->p_Nome(), name))
         return static_cast<int>(i);
@@ -249,9 +256,8 @@ template <class T> int TIniNamedList<T>::IndexOfFirst(const QString& name) const
   return it == FIndex.constEnd() ? -1 : it->First;
 }
 
-template <class T> int TIniNamedList<T>::IndexOfLast(const QString& name) const {
+template <class T> int TIniNamedList<T>::IndexOfLast(const QString& name, size_t hash) const {
   if (FItems.size() < kIndexFrom) {
-    const size_t hash = qHash(TIniName{name});
     for (size_t i = FItems.size(); i-- > 0;)
       if (FHashes[i] == hash && SameText(FItems[i]->p_Nome(), name))
         return static_cast<int>(i);

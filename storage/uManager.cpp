@@ -26,27 +26,43 @@ enum TLineTag : unsigned {
   tgEndOfList = 128,  // "</key", which ends a multi-line value
 };
 
+// Whether the text at aAt starts with the tag's letters, letter case counting. Tags are plain ASCII, compared
+// character by character without the general comparison's set-up: every line of a document goes through here.
+template <size_t N> bool TagAt(const QChar* aText, qsizetype aSize, qsizetype aAt, const char (&aTag)[N]) {
+  constexpr qsizetype length = N - 1;
+  if (aSize - aAt < length)
+    return false;
+  for (qsizetype i = 0; i < length; ++i)
+    if (aText[aAt + i].unicode() != static_cast<char16_t>(aTag[i]))
+      return false;
+  return true;
+}
+
 unsigned LineTags(QStringView line) {
   unsigned tags = 0;
-  for (qsizetype p = line.indexOf(u'<'); p >= 0; p = line.indexOf(u'<', p + 1)) {
-    QStringView rest = line.sliced(p + 1);
-    if (rest.startsWith(u'/')) {
-      rest = rest.sliced(1);
-      if (rest.startsWith(u"Section"))
+  const QChar* text = line.data();
+  const qsizetype size = line.size();
+  for (qsizetype p = 0; p < size; ++p) {
+    if (text[p].unicode() != u'<')
+      continue;
+    qsizetype at = p + 1;
+    if (at < size && text[at].unicode() == u'/') {
+      ++at;
+      if (TagAt(text, size, at, "Section"))
         tags |= tgCloseSection;
-      else if (rest.startsWith(u"Header"))
+      else if (TagAt(text, size, at, "Header"))
         tags |= tgCloseHeader;
-      else if (rest.startsWith(u"Key"))
+      else if (TagAt(text, size, at, "Key"))
         tags |= tgCloseKey;
-      else if (rest.startsWith(u"key"))
+      else if (TagAt(text, size, at, "key"))
         tags |= tgEndOfList;
-    } else if (rest.startsWith(u"Key")) {
+    } else if (TagAt(text, size, at, "Key")) {
       tags |= tgKey;
-    } else if (rest.startsWith(u"Header")) {
+    } else if (TagAt(text, size, at, "Header")) {
       tags |= tgHeader;
-    } else if (rest.startsWith(u"Section")) {
+    } else if (TagAt(text, size, at, "Section")) {
       tags |= tgSection;
-    } else if (rest.startsWith(u"Manager")) {
+    } else if (TagAt(text, size, at, "Manager")) {
       tags |= tgManager;
     }
   }

@@ -41,11 +41,12 @@ void TIniSection::DelHeader(const QString& aHeader, bool aValue) {
     FHeaders[index]->p_deleted(aValue);
 }
 
-TIniKey* TIniSection::FindKey(const QString& aNome, const QString& aHeader, TIniHeader*& aHeaderOut) {
-  FKeyHeader = aHeader;
+TIniKey* TIniSection::FindKey(const QString& aNome, size_t aHash, const QString& aHeader, TIniHeader*& aHeaderOut) {
+  if (FKeyHeader.constData() != aHeader.constData() || FKeyHeader.size() != aHeader.size())
+    FKeyHeader = aHeader;
   aHeaderOut = nullptr;
   if (IsNoHeader(aHeader)) {
-    const int index = FKeys.IndexOfLast(aNome);
+    const int index = FKeys.IndexOfLast(aNome, aHash);
     if (index < 0)
       return nullptr;
     FKey = FKeys[index];
@@ -55,7 +56,7 @@ TIniKey* TIniSection::FindKey(const QString& aNome, const QString& aHeader, TIni
   if (!GetHeader(aHeader))
     return nullptr;
   aHeaderOut = FHeader;
-  if (!FHeader->GetKey(aNome))
+  if (!FHeader->GetKey(aNome, aHash))
     return nullptr;
   FKey = FHeader->p_Key();
   FKeyIndex = FHeader->p_KeyIndex();
@@ -79,44 +80,54 @@ QStringList* TIniSection::ReadMult(const QString& aNome, const QString& aHeader)
 }
 
 void TIniSection::WriteKey(const QString& aNome, const QVariant& aValue, TKeyType aTipo, const QString& aHeader) {
+  // The name's hash serves the lookup and, for a missing key, the append after it.
+  const size_t hash = TIniKeys::HashOf(aNome);
   TIniHeader* header = nullptr;
-  TIniKey* key = FindKey(aNome, aHeader, header);
+  TIniKey* key = FindKey(aNome, hash, aHeader, header);
   if (key && !header) {
     key->p_Value(TIniKey::Normalize(aValue, key->p_Type()));
     return;
   }
-  if (IsNoHeader(aHeader)) {
+  if (key) {
+    header->WriteKey(aNome, aValue, aTipo);
+  } else {
+    // Converted first: a value that does not fit must leave neither a key nor a new empty header behind.
     QVariant value = TIniKey::Normalize(aValue, aTipo);
-    FKey = FKeys.Add(aTipo, aNome);
-    FKey->p_Value(std::move(value));
-    FKeyIndex = FKeyCount++;
-    return;
+    if (IsNoHeader(aHeader)) {
+      FKey = FKeys.AddHashed(hash, aTipo, aNome);
+      FKey->p_Value(std::move(value));
+      FKeyIndex = FKeyCount++;
+      return;
+    }
+    if (!header)
+      header = AddHeader(aHeader);
+    header->AddKey(hash, aNome, std::move(value), aTipo);
   }
-  if (!header) {
-    TIniKey::Normalize(aValue, aTipo); // a value that does not fit must not leave a new empty header behind
-    header = AddHeader(aHeader);
-  }
-  header->WriteKey(aNome, aValue, aTipo);
   FKey = header->p_Key();
   FKeyIndex = header->p_KeyIndex();
 }
 
 void TIniSection::WriteMult(const QString& aNome, const QStringList& aValue, TKeyType aTipo, const QString& aHeader) {
+  const size_t hash = TIniKeys::HashOf(aNome);
   TIniHeader* header = nullptr;
-  TIniKey* key = FindKey(aNome, aHeader, header);
+  TIniKey* key = FindKey(aNome, hash, aHeader, header);
   if (key && !header) {
     key->p_ValueMult(aValue);
     return;
   }
-  if (IsNoHeader(aHeader)) {
-    FKey = FKeys.Add(aTipo, aNome);
-    FKey->p_ValueMult(aValue);
-    FKeyIndex = FKeyCount++;
-    return;
+  if (key) {
+    header->WriteMult(aNome, aValue, aTipo);
+  } else {
+    if (IsNoHeader(aHeader)) {
+      FKey = FKeys.AddHashed(hash, aTipo, aNome);
+      FKey->p_ValueMult(aValue);
+      FKeyIndex = FKeyCount++;
+      return;
+    }
+    if (!header)
+      header = AddHeader(aHeader);
+    header->AddMult(hash, aNome, aValue, aTipo);
   }
-  if (!header)
-    header = AddHeader(aHeader);
-  header->WriteMult(aNome, aValue, aTipo);
   FKey = header->p_Key();
   FKeyIndex = header->p_KeyIndex();
 }

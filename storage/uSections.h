@@ -50,7 +50,11 @@ public:
 
 private:
   // The key lookup; aHeaderOut is the header searched (nullptr for the section's own keys or a missing header).
-  TIniKey* FindKey(const QString& aNome, const QString& aHeader, TIniHeader*& aHeaderOut);
+  TIniKey* FindKey(const QString& aNome, const QString& aHeader, TIniHeader*& aHeaderOut) {
+    return FindKey(aNome, TIniKeys::HashOf(aNome), aHeader, aHeaderOut);
+  }
+  // The same with the key name's TIniKeys::HashOf already worked out.
+  TIniKey* FindKey(const QString& aNome, size_t aHash, const QString& aHeader, TIniHeader*& aHeaderOut);
   TIniHeader* AddHeader(const QString& aNome);
 
   QString FNome;
