@@ -1,7 +1,7 @@
 // Keyed document speed: reading a document into the model and saving it again, against merely reading the same
 // file's lines (the baseline, measured in the same run), and the growth from a document to one eight times larger.
 //
-//   build-p/bench/bench_keyed
+//   build-rel/bench/bench_keyed
 // Counters: ratio_to_lines (parse + save time / time to read the file's lines; goal <= 3) and growth
 // (time of the 8x document / time of the 1x document; goal <= 10). Times are processor times, the shortest of
 // several runs of each, and every document is written before anything is timed.
@@ -16,7 +16,7 @@
 
 namespace {
 
-using BenchTiming::Shortest;
+using BenchTiming::ShortestOfEach;
 
 constexpr int kKeys = 50000;
 
@@ -78,8 +78,9 @@ void BM_KeyedParseSaveVsReadLines(benchmark::State& state) {
   const QString path = DocumentPath(keys);
   double read = 0, work = 0;
   for (auto _ : state) {
-    read = Shortest(10, [&] { ReadLines(path); });
-    work = Shortest(10, [&] { ParseAndSave(name); });
+    const auto best = ShortestOfEach(15, {[&] { ReadLines(path); }, [&] { ParseAndSave(name); }});
+    read = best[0];
+    work = best[1];
   }
   state.counters["ratio_to_lines"] = work / read;
   state.counters["work_ms"] = 1000 * work;
@@ -92,8 +93,9 @@ void BM_KeyedGrowth(benchmark::State& state) {
   const QString large = DocumentName(8 * kKeys);
   double smallTime = 0, largeTime = 0;
   for (auto _ : state) {
-    smallTime = Shortest(5, [&] { ParseAndSave(small); });
-    largeTime = Shortest(5, [&] { ParseAndSave(large); });
+    const auto best = ShortestOfEach(5, {[&] { ParseAndSave(small); }, [&] { ParseAndSave(large); }});
+    smallTime = best[0];
+    largeTime = best[1];
   }
   state.counters["growth"] = largeTime / smallTime;
   state.counters["small_ms"] = 1000 * smallTime;

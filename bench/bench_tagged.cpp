@@ -2,7 +2,7 @@
 //   ratio  = tagged load time / line read time          (goal: <= 5 for 100 000 lines)
 //   growth = load time of 8x the lines / load time of 1x (goal: <= 10)
 // Times are processor times, the shortest of several runs of each; the documents are written before any timing.
-//   build-p/bench/bench_tagged
+//   build-rel/bench/bench_tagged
 
 #include "bench/support/BenchTiming.h"
 #include "storage/StorageText.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-using BenchTiming::Shortest;
+using BenchTiming::ShortestOfEach;
 
 // A document of about aLines lines shaped like real ones: sections with a comment, keys and a value at section
 // level, and many headers each holding keys and a value.
@@ -71,8 +71,10 @@ void BM_TaggedLoadVsReadLines(benchmark::State& state) {
   double read = 0;
   double load = 0;
   for (auto _ : state) {
-    read = Shortest(10, [&] { benchmark::DoNotOptimize(StorageText::ReadLines(file).size()); });
-    load = Shortest(10, [&] { Load(file); });
+    const auto best = ShortestOfEach(
+        15, {[&] { benchmark::DoNotOptimize(StorageText::ReadLines(file).size()); }, [&] { Load(file); }});
+    read = best[0];
+    load = best[1];
   }
   state.counters["ratio"] = load / read;
   state.counters["load_ms"] = 1000 * load;
@@ -86,8 +88,9 @@ void BM_TaggedLoadGrowth(benchmark::State& state) {
   double smallTime = 0;
   double largeTime = 0;
   for (auto _ : state) {
-    smallTime = Shortest(5, [&] { Load(small); });
-    largeTime = Shortest(5, [&] { Load(large); });
+    const auto best = ShortestOfEach(5, {[&] { Load(small); }, [&] { Load(large); }});
+    smallTime = best[0];
+    largeTime = best[1];
   }
   state.counters["growth"] = largeTime / smallTime;
   state.counters["small_ms"] = 1000 * smallTime;

@@ -12,11 +12,13 @@ double CpuSeconds(const std::function<void()>& aWork) {
   return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
 }
 
-double Shortest(int aRuns, const std::function<void()>& aWork) {
-  aWork();
-  double best = 1e9;
+std::vector<double> ShortestOfEach(int aRuns, const std::vector<std::function<void()>>& aWorks) {
+  std::vector<double> best(aWorks.size(), 1e9);
   for (int i = 0; i < aRuns; ++i)
-    best = std::min(best, CpuSeconds(aWork));
+    for (size_t w = 0; w < aWorks.size(); ++w) {
+      aWorks[w]();
+      best[w] = std::min(best[w], CpuSeconds(aWorks[w]));
+    }
   return best;
 }
 

@@ -4,13 +4,16 @@
 // work timed before do not skew the ratios.
 
 #include <functional>
+#include <vector>
 
 namespace BenchTiming {
 
 // Processor seconds of one run of the work.
 double CpuSeconds(const std::function<void()>& aWork);
-// The shortest of aRuns runs, after one run that warms the file cache and the heap.
-double Shortest(int aRuns, const std::function<void()>& aWork);
+// The shortest of aRuns runs of each work, the works taking turns so that a slow spell of the machine falls on
+// all of them alike. Each timed run follows an untimed run of the same work, which leaves the heap in that work's
+// steady state whatever ran before it.
+std::vector<double> ShortestOfEach(int aRuns, const std::vector<std::function<void()>>& aWorks);
 // Keeps freed memory in the program, so that no figure includes mapping fresh pages, whose cost on a shared
 // virtual machine swings with the host's load. Call first thing in main().
 void KeepFreedMemory();
