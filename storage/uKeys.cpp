@@ -51,6 +51,19 @@ QString VariantText(const QVariant& value) {
 }
 
 bool ParseInt(QStringView text, int& out) {
+  // Up to nine plain digits, with or without a sign, cannot overflow: read here, without the general conversion.
+  const qsizetype size = text.size();
+  const qsizetype first = size > 0 && (text[0] == u'-' || text[0] == u'+') ? 1 : 0;
+  if (size > first && size - first <= 9) {
+    int value = 0;
+    qsizetype i = first;
+    for (; i < size && text[i].unicode() >= u'0' && text[i].unicode() <= u'9'; ++i)
+      value = value * 10 + (text[i].unicode() - u'0');
+    if (i == size) {
+      out = text[0] == u'-' ? -value : value;
+      return true;
+    }
+  }
   bool ok = false;
   out = text.toInt(&ok, 10);
   return ok;
@@ -118,18 +131,21 @@ bool ParsePlainFloat(QStringView text, const TNumberSymbols& symbols, double& ou
 
 // Numbers in the locale's format: its decimal separator, no group separators.
 bool ParseFloat(QStringView text, double& out) {
-  if (text.compare(QLatin1StringView("NAN"), Qt::CaseInsensitive) == 0) {
-    out = std::numeric_limits<double>::quiet_NaN();
-    return true;
-  }
-  if (text.compare(QLatin1StringView("INF"), Qt::CaseInsensitive) == 0 ||
-      text.compare(QLatin1StringView("+INF"), Qt::CaseInsensitive) == 0) {
-    out = std::numeric_limits<double>::infinity();
-    return true;
-  }
-  if (text.compare(QLatin1StringView("-INF"), Qt::CaseInsensitive) == 0) {
-    out = -std::numeric_limits<double>::infinity();
-    return true;
+  // The words are compared only for texts of their length (every character folding to their letters is a single
+  // UTF-16 unit).
+  if (text.size() == 3 || text.size() == 4) {
+    if (SameText(text, u"NAN")) {
+      out = std::numeric_limits<double>::quiet_NaN();
+      return true;
+    }
+    if (SameText(text, u"INF") || SameText(text, u"+INF")) {
+      out = std::numeric_limits<double>::infinity();
+      return true;
+    }
+    if (SameText(text, u"-INF")) {
+      out = -std::numeric_limits<double>::infinity();
+      return true;
+    }
   }
   const TNumberSymbols& symbols = NumberSymbols();
   if (ParsePlainFloat(text, symbols, out))
@@ -145,11 +161,11 @@ bool ParseFloat(QStringView text, double& out) {
 
 // "True"/"False" in any letter case, or a number (non-zero is true).
 bool ParseBool(QStringView text, bool& out) {
-  if (text.compare(QLatin1StringView("True"), Qt::CaseInsensitive) == 0) {
+  if (text.size() == 4 && SameText(text, u"True")) {
     out = true;
     return true;
   }
-  if (text.compare(QLatin1StringView("False"), Qt::CaseInsensitive) == 0) {
+  if (text.size() == 5 && SameText(text, u"False")) {
     out = false;
     return true;
   }

@@ -7,6 +7,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -142,6 +143,44 @@ TEST_F(KeyedKeyTest, WrittenValuesConvertToTheKeyTypeOrRaise) {
   key.p_Value("abc");
   EXPECT_THROW(key.GetBody(), Util::EConvertError);
   EXPECT_EQ(key.AsInt(), -1);
+}
+
+TEST_F(KeyedKeyTest, ValueLinesReadByTheirTypeOrRaise) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char16_t* Text;
+    TKeyType Type;
+    QVariant Result; // invalid: raises a conversion error
+  } cases[] = {
+      {u"2147483647", ktInt, 2147483647},
+      {u"-2147483648", ktInt, int(-2147483647 - 1)},
+      {u"2147483648", ktInt, QVariant()},
+      {u"+7", ktInt, 7},
+      {u"-007", ktInt, -7},
+      {u"-", ktInt, QVariant()},
+      {u"12a", ktInt, QVariant()},
+      {u"", ktInt, QVariant()},
+      {u"-Inf", ktFloat, -inf},
+      {u"+INF", ktFloat, inf},
+      {u"1e3", ktFloat, 1000.0},
+      {u"info", ktFloat, QVariant()},
+      {u"true", ktBool, true},
+      {u"FALSE", ktBool, false},
+      {u"0", ktBool, false},
+      {u"2.5", ktBool, true},
+      {u"nan", ktBool, QVariant()},
+      {u"sim", ktBool, QVariant()},
+  };
+  for (const auto& c : cases) {
+    const QStringView text(c.Text);
+    SCOPED_TRACE(text.toString().toStdString());
+    if (!c.Result.isValid()) {
+      EXPECT_THROW(TIniKey::ParseValue(text, c.Type), Util::EConvertError);
+      continue;
+    }
+    EXPECT_EQ(TIniKey::ParseValue(text, c.Type), c.Result);
+  }
+  EXPECT_TRUE(std::isnan(TIniKey::ParseValue(u"NaN", ktFloat).toDouble()));
 }
 
 TEST_F(KeyedKeyTest, RenamingAKeyKeepsLookupsRight) {
