@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 
 namespace UMyIniExInx {
 
@@ -164,31 +165,35 @@ TImageLine* TLineImage::NewLine(const QString& aText) {
   if (!FFreeLines.empty()) {
     line = FFreeLines.back();
     FFreeLines.pop_back();
-  } else {
-    if (FLinesLeft == 0) {
-      const int size = std::clamp(FLinesMade, 64, 65536); // Clear works the sizes out again from this rule
-      FLineBatches.push_back(std::make_unique<TImageLine[]>(static_cast<size_t>(size)));
-      FNextLine = FLineBatches.back().get();
-      FLinesLeft = size;
-      FLinesMade += size;
-    }
-    line = FNextLine++;
-    --FLinesLeft;
+    line->Text = aText;
+    return line;
   }
-  line->Text = aText;
-  return line;
+  if (FLinesLeft == 0) {
+    // Raw room for a batch: a line is made only when it is handed out, so a batch is not written over twice.
+    const int size = std::clamp(FLinesMade, 64, 65536);
+    FLineBatches.push_back(std::make_unique_for_overwrite<std::byte[]>(sizeof(TImageLine) * static_cast<size_t>(size)));
+    FNextLine = reinterpret_cast<TImageLine*>(FLineBatches.back().get());
+    FLinesLeft = size;
+    FLinesMade += size;
+  }
+  --FLinesLeft;
+  return new (FNextLine++) TImageLine{aText};
 }
 
 void TLineImage::Clear() {
-  // Every line, placed, freed or not yet used, lies in one of the batches: walking them in memory order is much
-  // lighter on the cache than following the blocks. Lines not placed have no object.
+  // Every line made, placed or freed, lies in one of the batches: walking them in memory order is much lighter on
+  // the cache than following the blocks, and each line is let go of in the same pass. Freed lines have no object.
   int made = 0;
-  for (const auto& batch : FLineBatches) {
+  for (size_t b = 0; b < FLineBatches.size(); ++b) {
     const int size = std::clamp(made, 64, 65536); // the size NewLine gave this batch
     made += size;
-    for (TImageLine* line = batch.get(); line != batch.get() + size; ++line)
+    TImageLine* first = reinterpret_cast<TImageLine*>(FLineBatches[b].get());
+    TImageLine* end = b + 1 < FLineBatches.size() ? first + size : FNextLine;
+    for (TImageLine* line = first; line != end; ++line) {
       if (line->Object && line->Object->FImageLine == line)
         line->Object->FImageLine = nullptr;
+      line->~TImageLine();
+    }
   }
   FBlocks.clear();
   FFreeLines.clear();
@@ -208,6 +213,10 @@ void TLineImage::RefreshStarts() const {
 
 TLineImage::TLocation TLineImage::Locate(int aIndex) const {
   RefreshStarts();
+  // Documents grow at their end, where most lines are looked for while one is read.
+  TImageBlock* last = FBlocks.back().get();
+  if (aIndex >= last->Start)
+    return {last, aIndex - last->Start};
   auto it = std::upper_bound(FBlocks.begin(), FBlocks.end(), aIndex,
                              [](int index, const std::unique_ptr<TImageBlock>& block) { return index < block->Start; });
   TImageBlock* block = std::prev(it)->get();
@@ -314,6 +323,14 @@ bool TLineImage::InsertMarker(int aIndex, const QString& aText, TObject* aObject
   while (FCount <= aIndex)
     Insert(FCount, QString());
   return Insert(aIndex, aText, aObject);
+}
+
+bool TLineImage::InsertObjectMarker(int aIndex, TObject* aObject) {
+  if (aIndex < 0)
+    return false;
+  while (FCount <= aIndex)
+    Insert(FCount, QString());
+  return InsertObjectLine(aIndex, aObject);
 }
 
 bool TLineImage::Delete(int aIndex, int aCount) {

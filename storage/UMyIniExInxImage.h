@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -142,6 +143,8 @@ public:
   // Inserts a marker line: an index beyond the last line first gets empty filler lines up to it, so a marker
   // placed at the end is followed by one empty line. False for a negative index.
   bool InsertMarker(int aIndex, const QString& aText, TObject* aObject);
+  // InsertMarker for a line whose text is the object's LineText().
+  bool InsertObjectMarker(int aIndex, TObject* aObject);
   void Append(const QString& aText) { Insert(FCount, aText); }
   // Deletes aCount lines from aIndex; false when the range is not inside the image.
   bool Delete(int aIndex, int aCount = 1);
@@ -171,7 +174,7 @@ private:
   std::vector<std::unique_ptr<TImageBlock>> FBlocks;
   // Lines are made in batches that grow with the image, and a deleted line's place is used again, so a document
   // of many lines costs few allocations to build and to free.
-  std::vector<std::unique_ptr<TImageLine[]>> FLineBatches;
+  std::vector<std::unique_ptr<std::byte[]>> FLineBatches; // room for lines; the lines in it are made one by one
   std::vector<TImageLine*> FFreeLines;
   TImageLine* FNextLine = nullptr;  // the next unused line of the last batch
   int FLinesLeft = 0;               // unused lines left in the last batch

@@ -277,11 +277,16 @@ TMyPoint::TMyPoint(TObjType aType, TLineImage* aLines, int aPoint, const QString
   IncPoint(aPoint);
 }
 
+TMyPoint::TMyPoint(TObjType aType, TLineImage* aLines, int aPoint, QLatin1String aPrefix, const QString& aName)
+    : FID(aName), FPrefix(aPrefix), FType(aType), FLines(aLines) {
+  IncPoint(aPoint);
+}
+
 void TMyPoint::IncPoint(int aPosition) {
   FStatus = stInvalid;
   if (aPosition < 0)
     return;
-  if (FLines->InsertMarker(aPosition, FID, this))
+  if (FPrefix.isEmpty() ? FLines->InsertMarker(aPosition, FID, this) : FLines->InsertObjectMarker(aPosition, this))
     FStatus = stOK;
 }
 
@@ -296,7 +301,7 @@ QStringList TMyPoint::Tag() const {
   const QString kind = FType == oKeyPoint      ? QStringLiteral("KeyPoint")
                        : FType == oHeaderPoint ? QStringLiteral("HeaderPoint")
                                                : QStringLiteral("Point");
-  return {QLatin1Char('<') + kind + QLatin1Char('=') + FID + QLatin1Char('>'), QStringLiteral("</") + kind + '>'};
+  return {QLatin1Char('<') + kind + QLatin1Char('=') + Imagem() + QLatin1Char('>'), QStringLiteral("</") + kind + '>'};
 }
 
 // ---- Keys ----
@@ -411,16 +416,13 @@ QStringList TMultIndex::Tag() const { return {OpeningTag(), ClosingTag()}; }
 int TMultIndex::PosFim() const { return FPoint ? FPoint->Position() : -1; }
 
 void TMultIndex::ID(const QString& aName) {
-  FMult = aName;
-  const int position = PosIni();
-  if (position >= 0)
-    FLines->SetText(position, OpeningTag());
+  FMult = aName; // the opening line is made from the name, so it reads the new one
 }
 
 void TMultIndex::IncMult(const QString& aMult, const QStringList& aContent, int aPos) {
   FMult = aMult;
   if (FStatus.Test(stCreating)) {
-    if (aPos < 0 || (FType != oMult && FType != oComment) || !FLines->Insert(aPos, OpeningTag(), this)) {
+    if (aPos < 0 || (FType != oMult && FType != oComment) || !FLines->InsertObjectLine(aPos, this)) {
       FStatus.Set(stCreationFail);
       return;
     }
@@ -526,12 +528,12 @@ THeaderBase::THeaderBase(const QString& aID, TObjType aType, TLineImage* aLines,
     return;
   }
   FStatus.Set(stCreating);
-  if ((aType != oSection && aType != oHeader) || !FLines->Insert(aPos, OpeningTag(), this)) {
+  if ((aType != oSection && aType != oHeader) || !FLines->InsertObjectLine(aPos, this)) {
     FStatus.Set(stCreationFail);
     return;
   }
   FKeyPoint.emplace(oKeyPoint, FLines, aPos + 1, QStringLiteral("<--K "));
-  FEndPoint.emplace(oPoint, FLines, aPos + 2, TagLine(QLatin1String("<--/"), FID, QLatin1String()));
+  FEndPoint.emplace(oPoint, FLines, aPos + 2, QLatin1String("<--/"), FID);
   FStatus.Set(stCreationOK);
 }
 
@@ -546,10 +548,7 @@ QString THeaderBase::ClosingTag() const {
 }
 
 void THeaderBase::Update(const QString& aID, int /*aPos*/) {
-  FID = aID;
-  const int position = Position();
-  if (position >= 0)
-    FLines->SetText(position, OpeningTag());
+  FID = aID; // the opening line is made from the name, so it reads the new one
 }
 
 void THeaderBase::Remove() {

@@ -70,18 +70,22 @@ private:
 class TMyPoint : public TObject {
 public:
   TMyPoint(TObjType aType, TLineImage* aLines, int aPoint, const QString& aPointID);
+  // A point whose ID is aPrefix followed by aName (an end point "<--/" + its owner's name), made when it is read.
+  TMyPoint(TObjType aType, TLineImage* aLines, int aPoint, QLatin1String aPrefix, const QString& aName);
   void IncPoint(int aPosition);
   void RemPoint();
   void MountScript(QStringList& /*aScript*/, const QString& /*aFile*/) const {}
 
   int Position() const { return FLines->PositionOf(this); }
   TObjType Tipo() const { return FType; }
-  QString Imagem() const { return FID; }
+  QString Imagem() const { return FPrefix.isEmpty() ? FID : FPrefix + FID; }
+  QString LineText() const override { return Imagem(); }
   TStatus Status() const { return FStatus; }
   QStringList Tag() const;
 
 private:
   QString FID;
+  QLatin1String FPrefix; // the start of the ID, before FID
   TObjType FType;
   TLineImage* FLines;
   TStatus FStatus = stCreating;
@@ -145,6 +149,8 @@ public:
   QStringList Tag() const;
   const TProgressEvent& OnProgress() const { return FOnProgress; }
   void OnProgress(const TProgressEvent& aHandler) { FOnProgress = aHandler; }
+  // The opening line, made from the name whenever it is read.
+  QString LineText() const override { return OpeningTag(); }
 
 private:
   QString OpeningTag() const;
@@ -178,6 +184,8 @@ public:
   int EndPos() const { return FEndPoint ? FEndPoint->Position() : -1; }
   QStringList Tag() const { return {OpeningTag(), ClosingTag()}; }
   const TStatusSet& Status() const { return FStatus; }
+  // The opening line, made from the name whenever it is read.
+  QString LineText() const override { return OpeningTag(); }
 
 protected:
   QString OpeningTag() const;
