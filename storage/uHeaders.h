@@ -6,7 +6,8 @@
 
 class TIniHeader {
 public:
-  explicit TIniHeader(const QString& aNome);
+  // aArena, when given, holds the header's keys and must outlive it.
+  explicit TIniHeader(const QString& aNome, TIniArena* aArena = nullptr);
   ~TIniHeader();
   TIniHeader(const TIniHeader&) = delete;
   TIniHeader& operator=(const TIniHeader&) = delete;

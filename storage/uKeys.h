@@ -31,6 +31,26 @@ size_t qHash(const TIniName& name, size_t seed = 0) noexcept;
 // True when the two names are the same but for letter case.
 inline bool SameName(const QString& a, const QString& b) noexcept { return SameText(a, b); }
 
+// Room for the items of many lists of one document, handed out from large blocks and given back all at once, so
+// that a document of many short sections and headers costs few allocations to build and to free. The lists that
+// use it end their items themselves; the arena must outlive them.
+class TIniArena {
+public:
+  TIniArena() = default;
+  TIniArena(const TIniArena&) = delete;
+  TIniArena& operator=(const TIniArena&) = delete;
+  // Room for aSize bytes, aligned for any item of a list.
+  void* Allocate(size_t aSize);
+  // Gives every block back; nothing placed in them may still be in use.
+  void Reset();
+
+private:
+  static constexpr size_t kBlockSize = 64 * 1024;
+  std::vector<std::unique_ptr<std::byte[]>> FBlocks;
+  std::byte* FNext = nullptr;
+  size_t FLeft = 0;
+};
+
 // Owned items in creation order with a case-insensitive name index, so lookups stay constant-time while the
 // written order is the order of creation. Items are never removed one by one: deletion is a mark on the item.
 // Items live in blocks of several at a time and never move. Every item's folded name hash is kept beside it, so a
@@ -43,6 +63,8 @@ public:
   TIniNamedList(const TIniNamedList&) = delete;
   TIniNamedList& operator=(const TIniNamedList&) = delete;
 
+  // Items made from now on are placed in the arena (none: in blocks of the list's own).
+  void UseArena(TIniArena* aArena) { FArena = aArena; }
   int Count() const { return static_cast<int>(FItems.size()); }
   T* operator[](int index) const { return FItems[static_cast<size_t>(index)]; }
   // Appends an item made from aArgs (its name is fixed by then) and returns it.
@@ -77,6 +99,7 @@ private:
   std::vector<std::unique_ptr<std::byte[]>> FBlocks;
   T* FNext = nullptr; // the next free place in the last block
   size_t FRoom = 0;   // free places left in the last block
+  TIniArena* FArena = nullptr;
   QHash<TIniName, TRange> FIndex;
 };
 
@@ -215,16 +238,21 @@ template <class T> template <class... A> T* TIniNamedList<T>::AddHashed(std::opt
     FItems.reserve(std::max<size_t>(4, 2 * FItems.capacity()));
     FHashes.reserve(FItems.capacity());
   }
-  if (FRoom == 0) {
-    // Blocks grow with the list, so a long list costs few allocations and a short one wastes little.
-    const size_t places = std::clamp<size_t>(FItems.size(), 4, 256);
-    FBlocks.push_back(std::make_unique_for_overwrite<std::byte[]>(places * sizeof(T)));
-    FNext = reinterpret_cast<T*>(FBlocks.back().get());
-    FRoom = places;
+  void* place;
+  if (FArena) {
+    place = FArena->Allocate(sizeof(T));
+  } else {
+    if (FRoom == 0) {
+      // Blocks grow with the list, so a long list costs few allocations and a short one wastes little.
+      const size_t places = std::clamp<size_t>(FItems.size(), 4, 256);
+      FBlocks.push_back(std::make_unique_for_overwrite<std::byte[]>(places * sizeof(T)));
+      FNext = reinterpret_cast<T*>(FBlocks.back().get());
+      FRoom = places;
+    }
+    place = FNext++;
+    --FRoom;
   }
-  T* item = new (FNext) T(std::forward<A>(aArgs)...);
-  ++FNext;
-  --FRoom;
+  T* item = new (place) T(std::forward<A>(aArgs)...);
   FItems.push_back(item);
   FHashes.push_back(aHash ? *aHash : HashOf(item->p_Nome()));
   if constexpr (std::is_same_v<T, TIniKey>)

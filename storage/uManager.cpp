@@ -127,12 +127,14 @@ QString IniAttribute(const QString& aLine, const QString& aName) { return Attrib
 
 TIniManager::TIniManager(const QString& aPath, const QString& aFileName, const QString& aExt)
     : FPath(aPath), FFileName(aFileName), FFileExt(aExt) {
+  FSections.UseArena(&FArena);
   BuildStructure(false);
 }
 
 TIniManager::TIniManager(const QString& aPath, const QStringList& aStrings, const QString& aFileName,
                          const QString& aExt)
     : FPath(aPath), FFileName(aFileName), FFileExt(aExt), FBody(aStrings) {
+  FSections.UseArena(&FArena);
   BuildStructure(true);
 }
 
@@ -355,7 +357,7 @@ void TIniManager::GetSectionList() {
 void TIniManager::CreateSection(const QString& aName) {
   if (GetSection(aName))
     return;
-  FSection = FSections.Add(aName);
+  FSection = FSections.Add(aName, &FArena);
   FSecIndex = FSecCount++;
 }
 
@@ -391,6 +393,7 @@ void TIniManager::Clear() {
   FSection = nullptr;
   FKey = nullptr;
   FSections.Clear();
+  FArena.Reset();
   FSecIndex = -1;
   FSecCount = 0;
   SetBodyText(QByteArray());

@@ -1,6 +1,9 @@
 #include "storage/uSections.h"
 
-TIniSection::TIniSection(const QString& aNome) : FNome(aNome) {}
+TIniSection::TIniSection(const QString& aNome, TIniArena* aArena) : FNome(aNome), FArena(aArena) {
+  FKeys.UseArena(aArena);
+  FHeaders.UseArena(aArena);
+}
 
 TIniSection::~TIniSection() = default;
 
@@ -24,7 +27,7 @@ void TIniSection::GetHeaderList() {
 }
 
 TIniHeader* TIniSection::AddHeader(const QString& aNome) {
-  FHeader = FHeaders.Add(aNome);
+  FHeader = FHeaders.Add(aNome, FArena);
   FHeaderIndex = FHeaderCount++;
   return FHeader;
 }

@@ -9,7 +9,8 @@
 
 class TIniSection {
 public:
-  explicit TIniSection(const QString& aNome);
+  // aArena, when given, holds the section's headers and keys and must outlive the section.
+  explicit TIniSection(const QString& aNome, TIniArena* aArena = nullptr);
   ~TIniSection();
   TIniSection(const TIniSection&) = delete;
   TIniSection& operator=(const TIniSection&) = delete;
@@ -70,6 +71,7 @@ private:
   bool FDeleted = false;
   QStringList FBody;
   QStringList FHeaderList;
+  TIniArena* FArena = nullptr;
 };
 
 using TIniSections = TIniNamedList<TIniSection>;
