@@ -203,6 +203,7 @@ void TLineImage::Clear() {
   FLinesMade = 0;
   FCount = 0;
   FStartsValidUpTo = 0;
+  FArena.Reset();
 }
 
 void TLineImage::RefreshStarts() const {

@@ -3,6 +3,8 @@
 // status set, and the line image - the ordered list of text lines, each with an optional attached index object,
 // that every index object of a document registers its own line in and finds its position through.
 
+#include "storage/DocumentArena.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstddef>
@@ -152,7 +154,10 @@ public:
   // Lines strictly between two indexes.
   QStringList Between(int aFirst, int aLast) const;
   int PositionOf(const TObject* aObject) const;
+  // Deletes every line and gives back the arena: every object placed in it must have ended.
   void Clear();
+  // Room for the document's index objects (see Place); they must end before Clear and before the image.
+  TDocumentArena& Arena() { return FArena; }
 
 private:
   struct TLocation {
@@ -181,6 +186,7 @@ private:
   int FLinesMade = 0;               // lines in all batches
   mutable int FStartsValidUpTo = 0; // blocks before this index have a correct Start
   int FCount = 0;
+  TDocumentArena FArena;
 };
 
 } // namespace UMyIniExInx

@@ -583,7 +583,7 @@ TKeyIndex* TCommon::IncKey(TKeyType aKeyType, const QString& aKey, const QVarian
   if (index < 0) {
     if (FKeys.empty())
       FKeys.reserve(8); // a holder's keys usually come several at a time
-    FKeys.push_back(FKeyStore.Make(FLines, aKeyType, aKey, aValue, aPos));
+    FKeys.push_back(Place<TKeyIndex>(FLines, FLines, aKeyType, aKey, aValue, aPos));
     key = FKeys.back().get();
     FKeyNames.AddNew(aKey, FCountKeys++);
   } else {
@@ -599,7 +599,7 @@ TMultIndex* TCommon::IncMult(const QString& aMult, const QStringList& aContent, 
   TMultIndex* mult = nullptr;
   const int index = MultExists(aMult);
   if (index < 0) {
-    FMults.push_back(std::make_unique<TMultIndex>(oMult, aMult, FLines, aContent, aPos));
+    FMults.push_back(Place<TMultIndex>(FLines, oMult, aMult, FLines, aContent, aPos));
     mult = FMults.back().get();
     FMultNames.AddNew(aMult, FCountMults++);
   } else {
@@ -615,7 +615,7 @@ TMultIndex* TCommon::IncMult(const QString& aMult, const QStringList& aContent, 
 TMultIndex* TCommon::SetComment(const QString& aComment, TLineImage* aLines, const QStringList& aContent, int aPos) {
   if (FStatus.Test(stCommentOK))
     return FComment.get();
-  auto comment = std::make_unique<TMultIndex>(oComment, aComment, aLines, aContent, aPos);
+  TMultPtr comment = Place<TMultIndex>(aLines, oComment, aComment, aLines, aContent, aPos);
   if (!comment->Status().Test(stCreationOK)) {
     FStatus.Set(stCommentFail);
     return nullptr;
@@ -682,7 +682,7 @@ THeaderIndex* TSectionIndex::IncHeader(const QString& aHeader, int aPos) {
   if (index < 0) {
     if (FHeaders.empty())
       FHeaders.reserve(8);
-    FHeaders.push_back(FHeaderStore.Make(aHeader, oHeader, FLines, aPos));
+    FHeaders.push_back(Place<THeaderIndex>(FLines, aHeader, oHeader, FLines, aPos));
     header = FHeaders.back().get();
     FHeaderNames.AddNew(aHeader, FCountHeaders++);
   } else {

@@ -210,31 +210,20 @@ protected:
   std::optional<TMyPoint> FHeaderPoint;
 };
 
-// Ends an object held in its holder's storage: the storage itself goes with the holder.
-template <typename T> struct TPoolEnd {
+// Ends an object placed in the document's arena (TLineImage::Arena); its room goes with the arena.
+template <typename T> struct TPlacedEnd {
   void operator()(T* aObject) const { aObject->~T(); }
 };
+template <typename T> using TPlaced = std::unique_ptr<T, TPlacedEnd<T>>;
 
-// Storage for a holder's objects of one kind, made in runs of several in one block that lives as long as the
-// holder. A holder declares it before the objects so that every object is ended before its storage goes.
-template <typename T> class TPool {
-public:
-  template <typename... TArgs> std::unique_ptr<T, TPoolEnd<T>> Make(TArgs&&... aArgs) {
-    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__ && sizeof(T) % alignof(T) == 0);
-    if (FRoom == 0) {
-      FRoom = FBlocks.empty() ? 8 : 16;
-      FBlocks.push_back(std::make_unique_for_overwrite<std::byte[]>(sizeof(T) * static_cast<size_t>(FRoom)));
-    }
-    std::byte* place = FBlocks.back().get() + sizeof(T) * static_cast<size_t>(--FRoom);
-    return std::unique_ptr<T, TPoolEnd<T>>(new (place) T(std::forward<TArgs>(aArgs)...));
-  }
+// Makes an object in the arena of the document whose line image is aLines.
+template <typename T, typename... TArgs> TPlaced<T> Place(TLineImage* aLines, TArgs&&... aArgs) {
+  static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+  return TPlaced<T>(new (aLines->Arena().Allocate(sizeof(T))) T(std::forward<TArgs>(aArgs)...));
+}
 
-private:
-  std::vector<std::unique_ptr<std::byte[]>> FBlocks;
-  int FRoom = 0; // objects that still fit in the last block
-};
-
-using TKeyPtr = std::unique_ptr<TKeyIndex, TPoolEnd<TKeyIndex>>;
+using TKeyPtr = TPlaced<TKeyIndex>;
+using TMultPtr = TPlaced<TMultIndex>;
 
 // The elements of one section or header: at most one comment, keys and values in creation order.
 class TCommon : public TObject {
@@ -250,7 +239,7 @@ public:
   TMultIndex* SetComment(const QString& aComment, TLineImage* aLines, const QStringList& aContent, int aPos);
 
   TMultIndex* Comment() const { return FComment.get(); }
-  const std::vector<std::unique_ptr<TMultIndex>>& Mults() const { return FMults; }
+  const std::vector<TMultPtr>& Mults() const { return FMults; }
   const std::vector<TKeyPtr>& Keys() const { return FKeys; }
   int KeyMax() const { return FCountKeys; }
   int MultMax() const { return FCountMults; }
@@ -263,9 +252,8 @@ public:
 private:
   QString FID;
   TObjType FType;
-  std::unique_ptr<TMultIndex> FComment;
-  std::vector<std::unique_ptr<TMultIndex>> FMults;
-  TPool<TKeyIndex> FKeyStore; // before the keys: they end before their storage goes
+  TMultPtr FComment;
+  std::vector<TMultPtr> FMults;
   std::vector<TKeyPtr> FKeys;
   int FCountMults = 0;
   int FCountKeys = 0;
@@ -289,7 +277,7 @@ private:
   TProgressEvent FOnProgress;
 };
 
-using THeaderPtr = std::unique_ptr<THeaderIndex, TPoolEnd<THeaderIndex>>;
+using THeaderPtr = TPlaced<THeaderIndex>;
 
 class TSectionIndex : public TSectionBase {
 public:
@@ -307,7 +295,6 @@ public:
 
 private:
   mutable std::optional<TCommon> FCommon; // handed out for change by Elements()
-  TPool<THeaderIndex> FHeaderStore;       // before the headers: they end before their storage goes
   std::vector<THeaderPtr> FHeaders;
   int FCountHeaders = 0;
   TProgressEvent FOnProgress;

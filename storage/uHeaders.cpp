@@ -1,6 +1,6 @@
 #include "storage/uHeaders.h"
 
-TIniHeader::TIniHeader(const QString& aNome, TIniArena* aArena) : FNome(aNome) { FKeys.UseArena(aArena); }
+TIniHeader::TIniHeader(const QString& aNome, TDocumentArena* aArena) : FNome(aNome) { FKeys.UseArena(aArena); }
 
 TIniHeader::~TIniHeader() = default;
 

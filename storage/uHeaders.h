@@ -7,7 +7,7 @@
 class TIniHeader {
 public:
   // aArena, when given, holds the header's keys and must outlive it.
-  explicit TIniHeader(const QString& aNome, TIniArena* aArena = nullptr);
+  explicit TIniHeader(const QString& aNome, TDocumentArena* aArena = nullptr);
   ~TIniHeader();
   TIniHeader(const TIniHeader&) = delete;
   TIniHeader& operator=(const TIniHeader&) = delete;

@@ -3,6 +3,8 @@
 // mark that keeps it in memory but out of the written file. Also the owned, name-indexed arrays that sections and
 // headers keep their keys (and the manager its sections) in.
 
+#include "storage/DocumentArena.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -31,26 +33,6 @@ size_t qHash(const TIniName& name, size_t seed = 0) noexcept;
 // True when the two names are the same but for letter case.
 inline bool SameName(const QString& a, const QString& b) noexcept { return SameText(a, b); }
 
-// Room for the items of many lists of one document, handed out from large blocks and given back all at once, so
-// that a document of many short sections and headers costs few allocations to build and to free. The lists that
-// use it end their items themselves; the arena must outlive them.
-class TIniArena {
-public:
-  TIniArena() = default;
-  TIniArena(const TIniArena&) = delete;
-  TIniArena& operator=(const TIniArena&) = delete;
-  // Room for aSize bytes, aligned for any item of a list.
-  void* Allocate(size_t aSize);
-  // Gives every block back; nothing placed in them may still be in use.
-  void Reset();
-
-private:
-  static constexpr size_t kBlockSize = 64 * 1024;
-  std::vector<std::unique_ptr<std::byte[]>> FBlocks;
-  std::byte* FNext = nullptr;
-  size_t FLeft = 0;
-};
-
 // Owned items in creation order with a case-insensitive name index, so lookups stay constant-time while the
 // written order is the order of creation. Items are never removed one by one: deletion is a mark on the item.
 // Items live in blocks of several at a time and never move. Every item's folded name hash is kept beside it, so a
@@ -64,7 +46,7 @@ public:
   TIniNamedList& operator=(const TIniNamedList&) = delete;
 
   // Items made from now on are placed in the arena (none: in blocks of the list's own).
-  void UseArena(TIniArena* aArena) { FArena = aArena; }
+  void UseArena(TDocumentArena* aArena) { FArena = aArena; }
   int Count() const { return static_cast<int>(FItems.size()); }
   T* operator[](int index) const { return FItems[static_cast<size_t>(index)]; }
   // Appends an item made from aArgs (its name is fixed by then) and returns it.
@@ -99,7 +81,7 @@ private:
   std::vector<std::unique_ptr<std::byte[]>> FBlocks;
   T* FNext = nullptr; // the next free place in the last block
   size_t FRoom = 0;   // free places left in the last block
-  TIniArena* FArena = nullptr;
+  TDocumentArena* FArena = nullptr;
   QHash<TIniName, TRange> FIndex;
 };
 

@@ -71,7 +71,7 @@ private:
   QString FFileExt;
   QString FDesc;
   TIniSection* FSection = nullptr;
-  TIniArena FArena; // before the sections: it holds them, their headers and keys, and must outlive them
+  TDocumentArena FArena; // before the sections: it holds them, their headers and keys, and must outlive them
   TIniSections FSections;
   int FSecIndex = -1;
   int FSecCount = 0;

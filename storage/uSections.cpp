@@ -1,6 +1,6 @@
 #include "storage/uSections.h"
 
-TIniSection::TIniSection(const QString& aNome, TIniArena* aArena) : FNome(aNome), FArena(aArena) {
+TIniSection::TIniSection(const QString& aNome, TDocumentArena* aArena) : FNome(aNome), FArena(aArena) {
   FKeys.UseArena(aArena);
   FHeaders.UseArena(aArena);
 }

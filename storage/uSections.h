@@ -10,7 +10,7 @@
 class TIniSection {
 public:
   // aArena, when given, holds the section's headers and keys and must outlive the section.
-  explicit TIniSection(const QString& aNome, TIniArena* aArena = nullptr);
+  explicit TIniSection(const QString& aNome, TDocumentArena* aArena = nullptr);
   ~TIniSection();
   TIniSection(const TIniSection&) = delete;
   TIniSection& operator=(const TIniSection&) = delete;
@@ -71,7 +71,7 @@ private:
   bool FDeleted = false;
   QStringList FBody;
   QStringList FHeaderList;
-  TIniArena* FArena = nullptr;
+  TDocumentArena* FArena = nullptr;
 };
 
 using TIniSections = TIniNamedList<TIniSection>;
