@@ -28,6 +28,13 @@ QString DecodeWith(QStringConverter::Encoding encoding, const QByteArray& bytes,
 
 } // namespace
 
+QString TSharedNames::operator()(QStringView aName) {
+  auto it = FNames.constFind(aName);
+  if (it == FNames.constEnd())
+    it = FNames.insert(aName, aName.toString());
+  return *it;
+}
+
 QString Decode(const QByteArray& bytes) {
   // UTF-32 marks first: the UTF-32 LE mark begins with the UTF-16 LE one.
   if (StartsWith(bytes, {0xFF, 0xFE, 0x00, 0x00}))

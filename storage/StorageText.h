@@ -4,10 +4,22 @@
 // honoured, and bytes that are not valid UTF-8 are taken as Windows-1252 so that files written on Windows open.
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 namespace StorageText {
+
+// The names a document reader meets, each held once: the same key and header names come back in section after
+// section, and every element of a name then shares one string instead of holding its own copy. The texts the
+// views point into must outlive the object.
+class TSharedNames {
+public:
+  QString operator()(QStringView aName);
+
+private:
+  QHash<QStringView, QString> FNames;
+};
 
 // The lines of a file. A missing or unreadable file raises Util::EInOutError.
 QStringList ReadLines(const QString& fileName);

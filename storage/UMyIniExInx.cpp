@@ -211,15 +211,7 @@ void TManager::Parse(const QList<QStringView>& aScript, const QStringList* aStri
     FStatus.Exclude(noFlag);
     FStatus.Set(hasFlag);
   };
-  // Names read so far: the same key, value and header names come back in holder after holder, and each is then
-  // held once, shared, instead of once per element.
-  QHash<QStringView, QString> names;
-  auto shared = [&names](QStringView aName) {
-    auto it = names.constFind(aName);
-    if (it == names.constEnd())
-      it = names.insert(aName, aName.toString());
-    return *it;
-  };
+  StorageText::TSharedNames shared;
   int i = 0;
   while (i < count) {
     Report(i, 100, [] { return QStringLiteral("Wait, Please!"); });

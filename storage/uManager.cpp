@@ -188,15 +188,7 @@ void TIniManager::BuildStructure(bool aNoLoad) {
   // The last line is never interpreted, unless it is the only one.
   const int last = count == 1 ? 0 : count - 2;
   QString header = QStringLiteral("None");
-  // Names read so far: the same key and header names come back in section after section, and each is then held
-  // once, shared, instead of once per key.
-  QHash<QStringView, QString> names;
-  const auto shared = [&names](QStringView value) {
-    auto it = names.constFind(value);
-    if (it == names.constEnd())
-      it = names.insert(value, value.toString());
-    return *it;
-  };
+  StorageText::TSharedNames shared;
   const auto name = [&shared](QStringView aLine) {
     QStringView value;
     return AttributeView(aLine, u"Nome", value) ? shared(value) : QStringLiteral("None");
