@@ -93,7 +93,7 @@ void BM_KeyedGrowth(benchmark::State& state) {
   const QString large = DocumentName(8 * kKeys);
   double smallTime = 0, largeTime = 0;
   for (auto _ : state) {
-    const auto best = ShortestOfEach(5, {[&] { ParseAndSave(small); }, [&] { ParseAndSave(large); }});
+    const auto best = ShortestOfEach(10, {[&] { ParseAndSave(small); }, [&] { ParseAndSave(large); }});
     smallTime = best[0];
     largeTime = best[1];
   }

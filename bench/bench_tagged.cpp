@@ -88,7 +88,7 @@ void BM_TaggedLoadGrowth(benchmark::State& state) {
   double smallTime = 0;
   double largeTime = 0;
   for (auto _ : state) {
-    const auto best = ShortestOfEach(5, {[&] { Load(small); }, [&] { Load(large); }});
+    const auto best = ShortestOfEach(10, {[&] { Load(small); }, [&] { Load(large); }});
     smallTime = best[0];
     largeTime = best[1];
   }
