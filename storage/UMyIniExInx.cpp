@@ -405,50 +405,37 @@ namespace {
   throw Util::EConvertError(
       QStringLiteral("O valor da chave \"%1\" não pode ser convertido para o tipo pedido.").arg(aKey));
 }
+
+// A typed read's answer: the default when there is no key, else the key's value converted, or a conversion error.
+template <typename T>
+T ValueAs(const TKeyIndex* aKey, const QString& aName, const T& aDefault, bool (*aConvert)(const QVariant&, T&)) {
+  if (!aKey)
+    return aDefault;
+  T result{};
+  if (!aConvert(aKey->Value(), result))
+    RaiseConversion(aName);
+  return result;
+}
 } // namespace
 
 QString TManager::ReadStr(const QString& aSection, const QString& aKey, const QString& aDefault, const QString& aHeader,
                           TInsPos aRPos) {
-  const TKeyIndex* key = KeyFor(aSection, aKey, aHeader, aRPos, kStr, aDefault, false);
-  if (!key)
-    return aDefault;
-  QString result;
-  if (!ValueToText(key->Value(), result))
-    RaiseConversion(aKey);
-  return result;
+  return ValueAs(KeyFor(aSection, aKey, aHeader, aRPos, kStr, aDefault, false), aKey, aDefault, ValueToText);
 }
 
 bool TManager::ReadBool(const QString& aSection, const QString& aKey, bool aDefault, const QString& aHeader,
                         TInsPos aRPos) {
-  const TKeyIndex* key = KeyFor(aSection, aKey, aHeader, aRPos, kBool, aDefault, false);
-  if (!key)
-    return aDefault;
-  bool result = false;
-  if (!ValueToBool(key->Value(), result))
-    RaiseConversion(aKey);
-  return result;
+  return ValueAs(KeyFor(aSection, aKey, aHeader, aRPos, kBool, aDefault, false), aKey, aDefault, ValueToBool);
 }
 
 int TManager::ReadInt(const QString& aSection, const QString& aKey, int aDefault, const QString& aHeader,
                       TInsPos aRPos) {
-  const TKeyIndex* key = KeyFor(aSection, aKey, aHeader, aRPos, kInt, aDefault, false);
-  if (!key)
-    return aDefault;
-  int result = 0;
-  if (!ValueToInt(key->Value(), result))
-    RaiseConversion(aKey);
-  return result;
+  return ValueAs(KeyFor(aSection, aKey, aHeader, aRPos, kInt, aDefault, false), aKey, aDefault, ValueToInt);
 }
 
 double TManager::ReadReal(const QString& aSection, const QString& aKey, double aDefault, const QString& aHeader,
                           TInsPos aRPos) {
-  const TKeyIndex* key = KeyFor(aSection, aKey, aHeader, aRPos, kReal, aDefault, false);
-  if (!key)
-    return aDefault;
-  double result = 0;
-  if (!ValueToReal(key->Value(), result))
-    RaiseConversion(aKey);
-  return result;
+  return ValueAs(KeyFor(aSection, aKey, aHeader, aRPos, kReal, aDefault, false), aKey, aDefault, ValueToReal);
 }
 
 bool TManager::WriteStr(const QString& aSection, const QString& aKey, const QString& aValue, TInsPos aRPos,
