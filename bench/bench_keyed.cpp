@@ -16,7 +16,7 @@
 
 namespace {
 
-using BenchTiming::ShortestOfEach;
+using BenchTiming::ReportRatio;
 
 constexpr int kKeys = 50000;
 
@@ -76,30 +76,16 @@ void BM_KeyedParseSaveVsReadLines(benchmark::State& state) {
   const int keys = static_cast<int>(state.range(0));
   const QString name = DocumentName(keys); // made before any timing
   const QString path = DocumentPath(keys);
-  double read = 0, work = 0;
-  for (auto _ : state) {
-    const auto best = ShortestOfEach(15, {[&] { ReadLines(path); }, [&] { ParseAndSave(name); }});
-    read = best[0];
-    work = best[1];
-  }
-  state.counters["ratio_to_lines"] = work / read;
-  state.counters["work_ms"] = 1000 * work;
-  state.counters["read_ms"] = 1000 * read;
+  ReportRatio(
+      state, 15, [&] { ReadLines(path); }, [&] { ParseAndSave(name); }, "ratio_to_lines", "read_ms", "work_ms");
 }
 BENCHMARK(BM_KeyedParseSaveVsReadLines)->Arg(kKeys)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_KeyedGrowth(benchmark::State& state) {
   const QString small = DocumentName(kKeys);
   const QString large = DocumentName(8 * kKeys);
-  double smallTime = 0, largeTime = 0;
-  for (auto _ : state) {
-    const auto best = ShortestOfEach(10, {[&] { ParseAndSave(small); }, [&] { ParseAndSave(large); }});
-    smallTime = best[0];
-    largeTime = best[1];
-  }
-  state.counters["growth"] = largeTime / smallTime;
-  state.counters["small_ms"] = 1000 * smallTime;
-  state.counters["large_ms"] = 1000 * largeTime;
+  ReportRatio(
+      state, 10, [&] { ParseAndSave(small); }, [&] { ParseAndSave(large); }, "growth", "small_ms", "large_ms");
 }
 BENCHMARK(BM_KeyedGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-using BenchTiming::ShortestOfEach;
+using BenchTiming::ReportRatio;
 
 // A document of about aLines lines shaped like real ones: sections with a comment, keys and a value at section
 // level, and many headers each holding keys and a value.
@@ -68,33 +68,17 @@ void Load(const QString& aFile) {
 
 void BM_TaggedLoadVsReadLines(benchmark::State& state) {
   const QString file = MakeDocument(Folder().path(), static_cast<int>(state.range(0)));
-  double read = 0;
-  double load = 0;
-  for (auto _ : state) {
-    const auto best = ShortestOfEach(
-        15, {[&] { benchmark::DoNotOptimize(StorageText::ReadLines(file).size()); }, [&] { Load(file); }});
-    read = best[0];
-    load = best[1];
-  }
-  state.counters["ratio"] = load / read;
-  state.counters["load_ms"] = 1000 * load;
-  state.counters["read_ms"] = 1000 * read;
+  ReportRatio(
+      state, 15, [&] { benchmark::DoNotOptimize(StorageText::ReadLines(file).size()); }, [&] { Load(file); }, "ratio",
+      "read_ms", "load_ms");
 }
 BENCHMARK(BM_TaggedLoadVsReadLines)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_TaggedLoadGrowth(benchmark::State& state) {
   const QString small = MakeDocument(Folder().path(), 100000);
   const QString large = MakeDocument(Folder().path(), 800000);
-  double smallTime = 0;
-  double largeTime = 0;
-  for (auto _ : state) {
-    const auto best = ShortestOfEach(10, {[&] { Load(small); }, [&] { Load(large); }});
-    smallTime = best[0];
-    largeTime = best[1];
-  }
-  state.counters["growth"] = largeTime / smallTime;
-  state.counters["small_ms"] = 1000 * smallTime;
-  state.counters["large_ms"] = 1000 * largeTime;
+  ReportRatio(
+      state, 10, [&] { Load(small); }, [&] { Load(large); }, "growth", "small_ms", "large_ms");
 }
 BENCHMARK(BM_TaggedLoadGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
 

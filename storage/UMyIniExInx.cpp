@@ -438,42 +438,35 @@ double TManager::ReadReal(const QString& aSection, const QString& aKey, double a
   return ValueAs(KeyFor(aSection, aKey, aHeader, aRPos, kReal, aDefault, false), aKey, aDefault, ValueToReal);
 }
 
+const TKeyIndex* TManager::WriteKey(const QString& aSection, const QString& aKey, const QString& aHeader, TInsPos aRPos,
+                                    TKeyType aType, const QVariant& aValue) {
+  try {
+    return KeyFor(aSection, aKey, aHeader, aRPos, aType, aValue, true);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
 bool TManager::WriteStr(const QString& aSection, const QString& aKey, const QString& aValue, TInsPos aRPos,
                         const QString& aHeader) {
-  try {
-    return KeyFor(aSection, aKey, aHeader, aRPos, kStr, aValue, true) != nullptr;
-  } catch (...) {
-    return false;
-  }
+  return WriteKey(aSection, aKey, aHeader, aRPos, kStr, aValue) != nullptr;
 }
 
 bool TManager::WriteBool(const QString& aSection, const QString& aKey, bool aValue, TInsPos aRPos,
                          const QString& aHeader) {
-  try {
-    const TKeyIndex* key = KeyFor(aSection, aKey, aHeader, aRPos, kBool, aValue, true);
-    bool result = false;
-    return key && ValueToBool(key->Value(), result) && result;
-  } catch (...) {
-    return false;
-  }
+  const TKeyIndex* key = WriteKey(aSection, aKey, aHeader, aRPos, kBool, aValue);
+  bool result = false;
+  return key && ValueToBool(key->Value(), result) && result;
 }
 
 bool TManager::WriteInt(const QString& aSection, const QString& aKey, int aValue, TInsPos aRPos,
                         const QString& aHeader) {
-  try {
-    return KeyFor(aSection, aKey, aHeader, aRPos, kInt, aValue, true) != nullptr;
-  } catch (...) {
-    return false;
-  }
+  return WriteKey(aSection, aKey, aHeader, aRPos, kInt, aValue) != nullptr;
 }
 
 bool TManager::WriteReal(const QString& aSection, const QString& aKey, double aValue, TInsPos aRPos,
                          const QString& aHeader) {
-  try {
-    return KeyFor(aSection, aKey, aHeader, aRPos, kReal, aValue, true) != nullptr;
-  } catch (...) {
-    return false;
-  }
+  return WriteKey(aSection, aKey, aHeader, aRPos, kReal, aValue) != nullptr;
 }
 
 // ---- Multi-line values and comments ----

@@ -90,6 +90,9 @@ private:
   THeaderIndex* EnsureHeader(TSectionIndex* aSection, const QString& aHeader, TInsPos aRPos);
   TKeyIndex* KeyFor(const QString& aSection, const QString& aKey, const QString& aHeader, TInsPos aRPos, TKeyType aType,
                     const QVariant& aValue, bool aWrite);
+  // A typed write: the key written, or none when the write failed in any way.
+  const TKeyIndex* WriteKey(const QString& aSection, const QString& aKey, const QString& aHeader, TInsPos aRPos,
+                            TKeyType aType, const QVariant& aValue);
   // The holder addressed by section and header (made sure to exist), where a new value of it goes and the
   // position of its owner's line.
   struct TPlace {

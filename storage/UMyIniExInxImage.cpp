@@ -318,20 +318,20 @@ bool TLineImage::InsertLines(int aIndex, const QStringList& aTexts) {
   return true;
 }
 
-bool TLineImage::InsertMarker(int aIndex, const QString& aText, TObject* aObject) {
+bool TLineImage::PadTo(int aIndex) {
   if (aIndex < 0)
     return false;
   while (FCount <= aIndex)
     Insert(FCount, QString());
-  return Insert(aIndex, aText, aObject);
+  return true;
+}
+
+bool TLineImage::InsertMarker(int aIndex, const QString& aText, TObject* aObject) {
+  return PadTo(aIndex) && Insert(aIndex, aText, aObject);
 }
 
 bool TLineImage::InsertObjectMarker(int aIndex, TObject* aObject) {
-  if (aIndex < 0)
-    return false;
-  while (FCount <= aIndex)
-    Insert(FCount, QString());
-  return InsertObjectLine(aIndex, aObject);
+  return PadTo(aIndex) && InsertObjectLine(aIndex, aObject);
 }
 
 bool TLineImage::Delete(int aIndex, int aCount) {

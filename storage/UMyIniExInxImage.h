@@ -172,6 +172,8 @@ private:
   void Attach(TImageLine* aLine, TObject* aObject);
   void Release(TImageLine* aLine);
   TImageLine* NewLine(const QString& aText);
+  // Makes the image reach past aIndex with empty filler lines; false for a negative index.
+  bool PadTo(int aIndex);
   // Insert, giving the new line (none for an index outside 0..Count).
   TImageLine* InsertLine(int aIndex, const QString& aText, TObject* aObject);
   static QString TextOf(const TImageLine* aLine);

@@ -307,14 +307,6 @@ QStringList TMyPoint::Tag() const {
 // ---- Keys ----
 
 namespace {
-// A key's image line "name=letter|value", made in one allocation.
-template <typename Text> QString ImageLine(const QString& aKey, const QString& aLetter, const Text& aText) {
-  QString line;
-  line.reserve(aKey.size() + aLetter.size() + aText.size() + 2);
-  line.append(aKey).append(QLatin1Char('=')).append(aLetter).append(QLatin1Char('|')).append(aText);
-  return line;
-}
-
 // A tag line: opening text, name, closing text, made in one allocation.
 QString TagLine(QLatin1String aOpen, const QString& aName, QLatin1String aClose) {
   QString line;
@@ -367,21 +359,10 @@ void TKeyIndex::Remove() {
 }
 
 QString TKeyIndex::ValueLine() const {
-  if (!FHasImage)
-    return QString();
-  const QString text = ValueTextOf(FKeyType, FValue);
-  QString line;
-  line.reserve(text.size() + 2);
-  line.append(KeyTypeLetter(FKeyType)).append(QLatin1Char('|')).append(text);
-  return line;
+  return FHasImage ? KeyTypeLetter(FKeyType) + QLatin1Char('|') + ValueTextOf(FKeyType, FValue) : QString();
 }
 
-QString TKeyIndex::Imagem() const {
-  if (!FHasImage)
-    return QString();
-  const QString text = ValueTextOf(FKeyType, FValue);
-  return ImageLine(FKey, KeyTypeLetter(FKeyType), text);
-}
+QString TKeyIndex::Imagem() const { return FHasImage ? FKey + QLatin1Char('=') + ValueLine() : QString(); }
 
 QStringList TKeyIndex::Tag() const {
   return {QStringLiteral("<Key=") + FKey + QLatin1Char('>'), ValueLine(), QStringLiteral("</Key>")};

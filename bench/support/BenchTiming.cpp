@@ -22,6 +22,17 @@ std::vector<double> ShortestOfEach(int aRuns, const std::vector<std::function<vo
   return best;
 }
 
+void ReportRatio(benchmark::State& aState, int aRuns, const std::function<void()>& aFirst,
+                 const std::function<void()>& aSecond, const char* aRatio, const char* aFirstMs,
+                 const char* aSecondMs) {
+  std::vector<double> best;
+  for (auto _ : aState)
+    best = ShortestOfEach(aRuns, {aFirst, aSecond});
+  aState.counters[aRatio] = best[1] / best[0];
+  aState.counters[aFirstMs] = 1000 * best[0];
+  aState.counters[aSecondMs] = 1000 * best[1];
+}
+
 void KeepFreedMemory() {
   mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
   mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
