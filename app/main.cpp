@@ -7,6 +7,7 @@
 int main(int argc, char** argv) {
   TQuorvelApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quorvel"));
+  TQuorvelApplication::LoadQtTranslations();
   TfrmPrincipalA window;
   window.show();
   return TQuorvelApplication::exec();

@@ -5,6 +5,7 @@
 #include "network/uMonitorWidgets.h"
 #include "network/ufrmiNetConnection.h"
 #include "platform/Folders.h"
+#include "platform/GlobalHotKey.h"
 #include "shell/uMyException.h"
 #include "shell/uWinSession.h"
 #include "shell/ufrmAlert.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -42,6 +44,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -49,6 +52,11 @@ const QString kSection = QStringLiteral("Principal");
 const QString kNoHeader = QStringLiteral("None");
 constexpr int kMinWidth = 950;
 constexpr int kMinHeight = 729;
+// What the user may still shrink the window to by hand: it fits a 1024 x 600 screen with its panel and the
+// window's title, so the bottom strip never falls off a short screen. Saved and restored bounds keep the larger
+// minimums above.
+constexpr int kHandMinWidth = 760;
+constexpr int kHandMinHeight = 500;
 constexpr int kEdgeZone = 50;         // pointer distance from an edge that shows its auto-hidden panel
 constexpr int kMenuPanelHeight = 57;  // height of the top menu panel
 constexpr int kWinControlHeight = 62; // height of the bottom strip
@@ -59,6 +67,18 @@ constexpr int kAutoHideDelayMs = 400; // how long the pointer must stay away bef
 const char* const kBrowserMasks[] = {"*.pak", "*.dll", "*.dat", "wow*.exe"};
 
 QString WithSeparator(const QString& folder) { return Util::SetTrailingChar(folder, QDir::separator(), true); }
+
+// True when both files exist and hold the same bytes.
+bool SameContent(const QString& aFirst, const QString& aSecond) {
+  QFile first(aFirst), second(aSecond);
+  if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size())
+    return false;
+  while (!first.atEnd()) {
+    if (first.read(1 << 16) != second.read(1 << 16))
+      return false;
+  }
+  return true;
+}
 
 const char* const kMainStyleSheet = R"(
 QFrame#DockWinControl {
@@ -123,7 +143,7 @@ TfrmiNetConnection* TfrmPrincipal::NetConnection() const { return FNetConnection
 
 void TfrmPrincipal::BuildControls() {
   setObjectName(QStringLiteral("frmPrincipal"));
-  setMinimumSize(kMinWidth, kMinHeight);
+  setMinimumSize(kHandMinWidth, kHandMinHeight);
   resize(kMinWidth, kMinHeight);
   setStyleSheet(QString::fromUtf8(kMainStyleSheet));
 
@@ -261,7 +281,9 @@ void TfrmPrincipal::ShowAutoHidePanel(TAutoHidePanel* aPanel) {
 }
 
 void TfrmPrincipal::dxDockSite1MouseMove(const QPoint& aPos) {
-  if (aPos.y() < kEdgeZone)
+  // The menu comes out only from the strip at the very top (where its tab is): a docked form's title bar lies
+  // right under it, and a menu shown there would cover the form's close button.
+  if (aPos.y() < MenuStripHeight())
     ShowAutoHidePanel(DockPanelMenu);
   else if (aPos.x() < kEdgeZone)
     ShowAutoHidePanel(DockPanelUtils);
@@ -296,6 +318,8 @@ void TfrmPrincipal::AutoHideTick() {
   }
 }
 
+int TfrmPrincipal::MenuStripHeight() const { return qMax(4, DockPanelMenuTab->height()); }
+
 void TfrmPrincipal::DockPanelUtilsResized(int aWidth) {
   FDockUtilWidthCustom = aWidth == FDockUtilWidthMin ? 0 : aWidth;
 }
@@ -319,7 +343,18 @@ bool TfrmPrincipal::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmPrincipal::FormCreate() {
   FMaximized = false;
-  bool completed = false;
+  const QString sep = QDir::separator();
+  const QString documents = Platform::DocumentsFolder();
+  Util::AppTitle = QApplication::applicationName();
+  const QString dataFolder = documents + sep + "Zenva" + sep + "Apps" + sep + Util::AppTitle;
+  // The log file and the entry's title are fixed before anything can fail, so that the one start-up entry is
+  // always written, with the reason when a step failed.
+  Util::PendingLogDetails.clear();
+  Util::LogFileName = WithSeparator(dataFolder) + "Log.log";
+  Util::LogTitle = QStringLiteral("Inicialização de aplicativo");
+  Util::AddLogDetail(QStringLiteral("Inicialização do procedimento"));
+
+  QString failure;
   try {
     Util::SkinName = Util::SkinNameByIndex(14);
     FBdParams.clear();
@@ -333,16 +368,13 @@ void TfrmPrincipal::FormCreate() {
     FCanClose = QStringLiteral("No");
 
     Util::ExeFolder = WithSeparator(FSetup.ExeFolder.isEmpty() ? Platform::ProgramFolder() : FSetup.ExeFolder);
-    Util::AppTitle = QApplication::applicationName();
 
     Util::TVersionRecord version;
     Util::ReadVersionInfo(QApplication::applicationFilePath(), version);
     Util::AppFileVersion = Util::VersionValue(QStringLiteral("FileVersion"), version);
 
-    const QString documents = Platform::DocumentsFolder();
-    const QString sep = QDir::separator();
     const QString personal = documents + sep + "Zenva" + sep + Util::AppTitle;
-    Util::DataFolder = documents + sep + "Zenva" + sep + "Apps" + sep + Util::AppTitle;
+    Util::DataFolder = dataFolder;
     if (!QFileInfo::exists(Util::DataFolder))
       Util::ForceFolders(Util::DataFolder);
     Util::DataFolder = WithSeparator(Util::DataFolder);
@@ -357,8 +389,9 @@ void TfrmPrincipal::FormCreate() {
       Util::ForceFolders(Util::EmailFolder);
     Util::ParamIniFile = Util::DataFolder + "bdParam.ini";
 
-    FIniPrinc = std::make_unique<TIniManager>(Util::DataFolder, QStringLiteral("AppPrinc"), QStringLiteral(".iniEx"));
-    IniRead();
+    // A settings document that cannot be read does not stop the start-up: it is kept aside and the window starts
+    // from its defaults; the entry still says that a step failed.
+    failure = OpenSettings();
 
     if (FSetup.ShowSplash) {
       FSplash = new TformSplash();
@@ -367,38 +400,14 @@ void TfrmPrincipal::FormCreate() {
       QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 
-    FSessionManager =
-        std::make_unique<TWinSessionManager>(SessionBar, ButtonBar, popupHidenSessions, popupOpenedWindows);
-
-    FStyle = new TfrmStyle(this);
-    FStyle->hide();
-    FStyle->setStyle();
-
-    FAlert = new TfrmAlert(this);
-    FAlert->Inicializar(Util::DataFolder);
-    FAlert->hide();
-
-    FNetConnection = new TfrmiNetConnection(this);
-    FNetConnection->inicializar(Util::DataFolder);
-    FNetConnection->hide();
+    CreateSharedForms();
 
     if (FSplash)
       FSplash->repaint();
 
-    Util::PendingLogDetails.clear();
-    Util::LogFileName = Util::DataFolder + "Log.log";
-    Util::LogTitle = QStringLiteral("Inicialização de aplicativo");
-    Util::AddLogDetail(QStringLiteral("Inicialização do procedimento"));
-
     const QString common = Platform::CommonFilesFolder();
     Util::CommonFolder = common + sep + "Zenva";
     Util::CommonLocalesFolder = common + sep + "Zenva" + sep + "locales";
-    if (!QFileInfo::exists(Util::CommonFolder))
-      Util::ForceFolders(Util::CommonFolder);
-    if (!QFileInfo::exists(Util::CommonLocalesFolder))
-      Util::ForceFolders(Util::CommonLocalesFolder);
-
-    Util::AddToSystemPath(QStringLiteral("Path"), Util::CommonFolder);
 
     MoveBrowserFiles();
 
@@ -407,9 +416,19 @@ void TfrmPrincipal::FormCreate() {
     SetCrash(true);
 
     ShowStartupAlert();
-    completed = true;
+  } catch (const std::exception& error) {
+    if (failure.isEmpty())
+      failure = QString::fromUtf8(error.what());
+    if (failure.isEmpty())
+      failure = QStringLiteral("Falha desconhecida");
   } catch (...) {
-    completed = false;
+    if (failure.isEmpty())
+      failure = QStringLiteral("Falha desconhecida");
+  }
+  const bool completed = failure.isEmpty();
+  if (!completed) {
+    Util::AddLogDetail(failure);
+    RecoverAfterFailedStep();
   }
   FStartupCompleted = completed;
   try {
@@ -422,42 +441,186 @@ void TfrmPrincipal::FormCreate() {
   RegisterHotKey();
 }
 
+QString TfrmPrincipal::OpenSettings() {
+  const QString settingsFile = Util::DataFolder + "AppPrinc.iniEx";
+  try {
+    FIniPrinc = std::make_unique<TIniManager>(Util::DataFolder, QStringLiteral("AppPrinc"), QStringLiteral(".iniEx"));
+    IniRead();
+    return QString();
+  } catch (const std::exception& error) {
+    QString reason = QStringLiteral("Configurações da janela principal ilegíveis: ") + QString::fromUtf8(error.what());
+    // The damaged file moves aside under a dated name (an earlier copy is never overwritten), so the sound file
+    // written at close does not destroy what the user may still want to look at.
+    const QString kept = Util::DataFolder + "AppPrinc-" +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")) + ".iniBKP";
+    if (QFileInfo::exists(settingsFile)) {
+      if (QFile::rename(settingsFile, kept))
+        reason += QStringLiteral(" (cópia guardada em ") + kept + QStringLiteral(")");
+      else
+        reason += QStringLiteral(" (não foi possível guardar uma cópia)");
+    }
+    FIniPrinc.reset();
+    try {
+      if (!QFileInfo::exists(settingsFile))
+        FIniPrinc =
+            std::make_unique<TIniManager>(Util::DataFolder, QStringLiteral("AppPrinc"), QStringLiteral(".iniEx"));
+    } catch (...) {
+    }
+    if (!FIniPrinc) {
+      // Not even an empty document: the defaults live in a document with nothing to read, saved at close.
+      FIniPrinc = std::make_unique<TIniManager>(Util::DataFolder, QStringList(), QStringLiteral("AppPrinc"),
+                                                QStringLiteral(".iniEx"));
+    }
+    try {
+      IniRead(); // the defaults: nothing is read from an empty document, the window is centred
+    } catch (...) {
+    }
+    return reason;
+  }
+}
+
+void TfrmPrincipal::CreateSharedForms(bool aEachOnItsOwn) {
+  const std::function<void()> steps[] = {
+      [this] {
+        if (!FSessionManager)
+          FSessionManager =
+              std::make_unique<TWinSessionManager>(SessionBar, ButtonBar, popupHidenSessions, popupOpenedWindows);
+      },
+      [this] {
+        if (!FStyle) {
+          FStyle = new TfrmStyle(this);
+          FStyle->hide();
+          FStyle->setStyle();
+        }
+      },
+      [this] {
+        if (!FAlert) {
+          FAlert = new TfrmAlert(this);
+          FAlert->Inicializar(Util::DataFolder);
+          FAlert->hide();
+        }
+      },
+      [this] {
+        if (!FNetConnection) {
+          FNetConnection = new TfrmiNetConnection(this);
+          FNetConnection->inicializar(Util::DataFolder);
+          FNetConnection->hide();
+        }
+      },
+  };
+  for (const auto& step : steps) {
+    if (!aEachOnItsOwn) {
+      step();
+      continue;
+    }
+    try {
+      step();
+    } catch (...) {
+    }
+  }
+}
+
+// A failed step skipped the rest of the start-up: whatever the window needs to work (sessions, forms, the crash
+// flag, the exception logger) is made now, each on its own, so that one failure does not take the others along.
+void TfrmPrincipal::RecoverAfterFailedStep() {
+  const auto guarded = [](const std::function<void()>& step) {
+    try {
+      step();
+    } catch (...) {
+    }
+  };
+  guarded([this] {
+    if (!FMyException) {
+      FMyException = std::make_unique<TMyException>();
+      FMyException->p_OnException([this](const QString& aException) { AppExceptionHandler(aException); });
+      TMyException::Install(FMyException.get());
+    }
+  });
+  guarded([this] {
+    if (Util::DataFolder.isEmpty()) {
+      const QString sep = QDir::separator();
+      Util::DataFolder =
+          WithSeparator(Platform::DocumentsFolder() + sep + "Zenva" + sep + "Apps" + sep + Util::AppTitle);
+      Util::ForceFolders(Util::DataFolder);
+    }
+  });
+  guarded([this] {
+    if (!FIniPrinc)
+      OpenSettings();
+  });
+  CreateSharedForms(true);
+  guarded([this] {
+    if (!FIniCrash) {
+      DetectCrash();
+      SetCrash(true);
+    }
+  });
+}
+
 void TfrmPrincipal::MoveBrowserFiles() {
   try {
     FExcludeLocal = false;
     FResultAll.clear();
-    const QString sep = QDir::separator();
+    // Only the program's own runtime folder is handled: the program's folder may be the system's bin/ folder,
+    // shared with every other program, and nothing there is ours to move.
+    const QString runtime = BrowserRuntimeFolder();
+    const QString runtimeLocales = runtime + "locales/";
+    bool any = !Util::ListFilesByMask(runtimeLocales, QStringLiteral("*.pak")).isEmpty();
+    for (const char* mask : kBrowserMasks)
+      any = any || !Util::ListFilesByMask(runtime, QString::fromLatin1(mask)).isEmpty();
+    if (!any)
+      return; // no runtime ships with this program: no folder is made, no environment is touched
+
+    if (!QFileInfo::exists(Util::CommonFolder))
+      Util::ForceFolders(Util::CommonFolder);
+    if (!QFileInfo::exists(Util::CommonLocalesFolder))
+      Util::ForceFolders(Util::CommonLocalesFolder);
+    Util::AddToSystemPath(QStringLiteral("Path"), Util::CommonFolder);
+
     for (const char* mask : kBrowserMasks) {
-      FResult = Util::CopyFilesByMask(Util::ExeFolder, Util::CommonFolder, QString::fromLatin1(mask));
+      FResult = Util::CopyFilesByMask(runtime, Util::CommonFolder, QString::fromLatin1(mask));
       FResultAll += FResult;
     }
-    FResult =
-        Util::CopyFilesByMask(Util::ExeFolder + "locales" + sep, Util::CommonLocalesFolder, QStringLiteral("*.pak"));
+    FResult = Util::CopyFilesByMask(runtimeLocales, Util::CommonLocalesFolder, QStringLiteral("*.pak"));
     FResultAll += FResult;
     Util::PendingLogDetails += FResultAll;
 
     for (const QString& line : std::as_const(FResultAll)) {
-      if (line.contains(QStringLiteral("Erro"))) {
+      if (line.contains(QStringLiteral("Erro")))
         FExcludeLocal = true;
-      } else if (QFileInfo::exists(line)) {
-        QFile::remove(line);
+      else if (QFileInfo::exists(line) && QFile::remove(line))
         Util::AddLogDetail(line + " Excluido localmente.");
-      }
     }
 
     if (FExcludeLocal) {
-      const QString exeLocales = Util::ExeFolder + "locales" + sep;
-      if (!Util::ListFilesByMask(Util::CommonLocalesFolder, QStringLiteral("*.pak")).isEmpty())
-        Util::DeleteFilesByMask(exeLocales, QStringLiteral("*.pak"));
-      for (const char* mask : kBrowserMasks) {
-        if (!Util::ListFilesByMask(Util::CommonFolder, QString::fromLatin1(mask)).isEmpty())
-          Util::DeleteFilesByMask(Util::ExeFolder, QString::fromLatin1(mask));
-      }
-      Util::AddLogDetail(QStringLiteral("Arquivos locais excluidos."));
+      // A local copy goes only where the shared folder already holds the very same file: a differing copy there
+      // (older, or another program's) never costs the only copy of ours.
+      int deleted = DeleteLocalDuplicates(runtimeLocales, Util::CommonLocalesFolder, {"*.pak"});
+      deleted += DeleteLocalDuplicates(runtime, Util::CommonFolder, {"*.pak", "*.dll", "*.dat", "wow*.exe"});
+      if (deleted > 0)
+        Util::AddLogDetail(QStringLiteral("Arquivos locais excluidos."));
     }
   } catch (...) {
-    FMyException->iLogString(QStringLiteral("Exceção ao mover arquivos para common"));
+    if (FMyException)
+      FMyException->iLogString(QStringLiteral("Exceção ao mover arquivos para common"));
   }
+}
+
+QString TfrmPrincipal::BrowserRuntimeFolder() const { return Util::ExeFolder + "browser-runtime/"; }
+
+int TfrmPrincipal::DeleteLocalDuplicates(const QString& aLocal, const QString& aCommon,
+                                         std::initializer_list<const char*> aMasks) {
+  int deleted = 0;
+  for (const char* mask : aMasks) {
+    for (const QString& local : Util::ListFilesByMask(aLocal, QString::fromLatin1(mask))) {
+      const QString shared = Util::SetTrailingChar(aCommon, QLatin1Char('/'), true) + QFileInfo(local).fileName();
+      if (SameContent(local, shared) && QFile::remove(local)) {
+        Util::AddLogDetail(local + " Excluido localmente.");
+        ++deleted;
+      }
+    }
+  }
+  return deleted;
 }
 
 void TfrmPrincipal::DetectCrash() {
@@ -494,12 +657,27 @@ void TfrmPrincipal::ShowStartupAlert() {
 }
 
 void TfrmPrincipal::RegisterHotKey() {
-  // Ctrl+F10 works anywhere in the program; a desktop-wide grab is not available to every desktop on Linux.
+  // Inside the program Ctrl+F10 is an application shortcut; the desktop-wide grab adds the key while another
+  // program's window has the keyboard.
   HotKeyRestore = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F10), this);
   HotKeyRestore->setContext(Qt::ApplicationShortcut);
   connect(HotKeyRestore, &QShortcut::activated, this, &TfrmPrincipal::RestoreLastPosition);
-  if (HotKeyRestore->key().isEmpty() && FMyException)
-    FMyException->iLogString(QStringLiteral("Exceção ao registrar hootkey F10"));
+  QString reason;
+  QPointer<TfrmPrincipal> self(this);
+  FHotKeyGrabbed = Platform::GlobalHotKey().GrabCtrlF10(
+      [self] {
+        if (self)
+          self->RestoreLastPosition();
+      },
+      &reason);
+  if (!FHotKeyGrabbed && FMyException) {
+    try {
+      Util::AddLogDetail(reason);
+      FMyException->iLogString(QStringLiteral("Exceção ao registrar hootkey F10"));
+    } catch (...) {
+      // The log cannot be written; the application shortcut still works.
+    }
+  }
 }
 
 // ---- Settings ----
@@ -699,6 +877,10 @@ void TfrmPrincipal::CloseSteps() {
   FClosed = true;
   if (FAutoHideTimer)
     FAutoHideTimer->stop();
+  if (FHotKeyGrabbed) {
+    Platform::GlobalHotKey().Release();
+    FHotKeyGrabbed = false;
+  }
   try {
     if (FNetConnection) {
       FNetConnection->tmrNetwork->stop();

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 class QDialog;
@@ -84,6 +85,8 @@ public:
   void dxDockSite1MouseMove(const QPoint& aPos);
   // The user finished resizing the left panel.
   void DockPanelUtilsResized(int aWidth);
+  // Height of the strip at the top of the docking site from which the menu panel comes out.
+  int MenuStripHeight() const;
 
   TIniManager* p_IniManager() const { return FIniPrinc.get(); }
   int p_DockUtilWidthMin() const { return FDockUtilWidthMin; }
@@ -138,7 +141,18 @@ protected:
 private:
   void BuildControls();
   void FormCreate();
+  // Opens the settings document and reads it; a document that cannot be read is moved aside and the window
+  // starts from its defaults. Returns the reason of a failure, empty when the settings were read.
+  QString OpenSettings();
+  // Makes whichever of the session manager, style, alert and monitor forms do not exist yet.
+  // aEachOnItsOwn: a failure of one form does not stop the next.
+  void CreateSharedForms(bool aEachOnItsOwn = false);
+  void RecoverAfterFailedStep();
   void MoveBrowserFiles();
+  // The program's own folder of embedded-browser runtime files (beside the program).
+  QString BrowserRuntimeFolder() const;
+  // Deletes the files of aLocal matching aMasks whose same-named copy in aCommon holds the same bytes.
+  int DeleteLocalDuplicates(const QString& aLocal, const QString& aCommon, std::initializer_list<const char*> aMasks);
   void DetectCrash();
   void ShowStartupAlert();
   void RegisterHotKey();
@@ -156,6 +170,7 @@ private:
   bool FStartupCompleted = false;
   bool FClosed = false;
   bool FShownOnce = false;
+  bool FHotKeyGrabbed = false;
   std::unique_ptr<TWinSessionManager> FSessionManager;
   QString FCanClose;
   std::unique_ptr<TIniManager> FIniPrinc;

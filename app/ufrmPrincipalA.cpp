@@ -30,6 +30,7 @@ void TfrmPrincipalA::FormCreateA() {
     auto* leftBar = new TfrmLeftBarA(this, DockPanelUtils->Client());
     FLeftBar = leftBar;
     leftBar->MostraForm(DockPanelUtils->Client());
+    connect(leftBar, &TfrmLeftBar::HideRequested, DockPanelUtils, &QWidget::hide);
     leftBar->Docar(QStringLiteral("Vendas"), QString());
     leftBar->Docar(QStringLiteral("Configuração básica"), QString());
     leftBar->ShowTab(QStringLiteral("Vendas"), true);
@@ -44,11 +45,21 @@ void TfrmPrincipalA::FormCreateA() {
       ExceptionLogger()->AppException(this, error);
   }
   auto* welcome = new QAction(QStringLiteral("Apresentação"), MenuBar);
-  connect(welcome, &QAction::triggered, this, [this] {
-    if (SessionManager())
-      SessionManager()->ButtonShow(kPrincipal, QStringLiteral("Apresentação"), true);
-  });
+  connect(welcome, &QAction::triggered, this, &TfrmPrincipalA::ShowWelcomeScreen);
   MenuBar->insertAction(MenuBar->actions().value(0), welcome);
+}
+
+void TfrmPrincipalA::ShowWelcomeScreen() {
+  TWinSessionManager* manager = SessionManager();
+  if (!manager || manager->FindSessionByName(kPrincipal) < 0)
+    return;
+  // The welcome screen's session becomes the selected one, as its window button would make it, so the bottom
+  // bar shows that session's buttons only.
+  TWinSession* session = manager->Session();
+  if (session->States().Has(ssHided))
+    session->HiddenItemClick();
+  session->Select();
+  manager->ButtonShow(kPrincipal, QStringLiteral("Apresentação"), true);
 }
 
 void TfrmPrincipalA::dockControlPanel() {

@@ -20,6 +20,9 @@ public:
   // Opens the control-panel session with every form of the panel this program has.
   void dockControlPanel() override;
 
+  // The menu's "Apresentação": selects the session "Principal" and shows the welcome screen.
+  void ShowWelcomeScreen();
+
   TfrmApresenta* Apresenta() const { return FApresenta; }
   TfrmLeftBarA* LeftBarA() const;
   TfrmSMTPConfig* SMTPConfig() const;

@@ -1,5 +1,6 @@
 #include "shell/uFrameTop.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -85,9 +86,41 @@ TFrameTop::TFrameTop(QWidget* parent) : QFrame(parent) {
   p_FrameTopTitle(QStringLiteral("Zenva -"));
 }
 
+void TFrameTop::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  FitTitle();
+}
+
+void TFrameTop::FitTitle() {
+  if (width() <= 0)
+    return;
+  QFont bold = FTitle->font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  const int margins = FTitle->indent() + 6;
+  const int needed = metrics.horizontalAdvance(FFrametopTitle) + margins;
+  const int room = width() - FClose->width();
+  const bool showImage = room - kImageWidth >= needed;
+  FImage->setVisible(showImage);
+  const int titleWidth = showImage ? room - kImageWidth : room;
+  const bool wrap = titleWidth < needed;
+  FTitle->setWordWrap(wrap);
+  int height = kFrameHeight;
+  if (wrap) {
+    const QRect text = metrics.boundingRect(QRect(0, 0, qMax(1, titleWidth - margins), 1000),
+                                            Qt::TextWordWrap | Qt::AlignLeft, FFrametopTitle);
+    height = qMax(kFrameHeight, text.height() + 6);
+  }
+  if (FTitle->height() != height) {
+    FTitle->setFixedHeight(height);
+    setFixedHeight(height);
+  }
+}
+
 void TFrameTop::p_FrameTopTitle(const QString& aTitle) {
   FFrametopTitle = aTitle;
   FTitle->setText(aTitle);
+  FitTitle();
   QPalette palette = FTitle->palette();
   palette.setColor(QPalette::WindowText, Qt::white);
   FTitle->setPalette(palette);

@@ -22,7 +22,14 @@ public:
   QLabel* FrameTopTitle() const { return FTitle; }
   QPushButton* btnCloseForm() const { return FClose; }
 
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+
 private:
+  // In a narrow frame (a form on a page of the left bar) the picture gives its room to the title, and a title
+  // that still does not fit wraps onto a second line, so the title is always read whole.
+  void FitTitle();
+
   QString FFrametopTitle;
   QLabel* FImage = nullptr;
   QLabel* FTitle = nullptr;

@@ -2,6 +2,10 @@
 
 #include "shell/uMyException.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 TQuorvelApplication::TQuorvelApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool TQuorvelApplication::notify(QObject* receiver, QEvent* event) {
@@ -21,4 +25,20 @@ bool TQuorvelApplication::DeliverGuarded(QObject* receiver, const std::function<
     }
     return false;
   }
+}
+
+bool TQuorvelApplication::LoadQtTranslations() {
+  static QTranslator* installed = nullptr;
+  if (installed)
+    return true;
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  // The interface is in Brazilian Portuguese whatever the desktop's language, so the standard texts are too.
+  if (!translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  QCoreApplication::installTranslator(translator);
+  installed = translator;
+  return true;
 }

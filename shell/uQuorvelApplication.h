@@ -15,4 +15,8 @@ public:
   // Runs a delivery; an exception escaping it goes to TMyException::Installed() (when there is one) and the
   // delivery counts as not handled. Nothing escapes from here, not even a failure of the logger itself.
   static bool DeliverGuarded(QObject* receiver, const std::function<bool()>& deliver);
+
+  // Loads Qt's own Brazilian Portuguese texts (standard buttons "Sim", "Não", "Cancelar", file dialogs) into the
+  // running application, once. False when the translation files are not installed.
+  static bool LoadQtTranslations();
 };

@@ -18,6 +18,8 @@ TformBasic::TformBasic(QWidget* parent) : QWidget(parent) {
   layout->addWidget(FFrameTop);
   FClient = new QWidget(this);
   FClient->setObjectName(QStringLiteral("ClientArea"));
+  // The skin paints the background of every work form's client area.
+  FClient->setAttribute(Qt::WA_StyledBackground);
   layout->addWidget(FClient, 1);
   resize(796, 552 + FFrameTop->height());
   FWidth = width();

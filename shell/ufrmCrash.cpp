@@ -1,5 +1,8 @@
 #include "shell/ufrmCrash.h"
 
+#include <QScrollBar>
+#include <QTextCursor>
+
 #include "storage/StorageText.h"
 #include "util/Dialogs.h"
 #include "util/Exceptions.h"
@@ -11,6 +14,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextCursor>
 
 namespace {
 
@@ -94,6 +99,20 @@ TformCrash::TformCrash(QWidget* parent) : TformSplashBase(parent) {
     }
   } catch (...) {
   }
+  ScrollReportToTop();
+}
+
+// The report opens at its first line: the program's name and the request for feedback come before the log.
+void TformCrash::ScrollReportToTop() {
+  FMemo->moveCursor(QTextCursor::Start);
+  FMemo->ensureCursorVisible();
+  FMemo->verticalScrollBar()->setValue(FMemo->verticalScrollBar()->minimum());
+  FMemo->horizontalScrollBar()->setValue(FMemo->horizontalScrollBar()->minimum());
+}
+
+void TformCrash::showEvent(QShowEvent* event) {
+  TformSplashBase::showEvent(event);
+  ScrollReportToTop();
 }
 
 TformCrash::~TformCrash() = default;

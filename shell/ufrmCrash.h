@@ -55,7 +55,12 @@ public:
   QCheckBox* cxcheckboxFeedback() const { return FFeedback; }
   QPushButton* cxbtnOK() const { return FOK; }
 
+protected:
+  void showEvent(QShowEvent* event) override;
+
 private:
+  void ScrollReportToTop();
+
   QString FPath;
   TCrashMailerFactory FMailerFactory;
   std::unique_ptr<ICrashMailer> FMailer;

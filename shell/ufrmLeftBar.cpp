@@ -2,6 +2,7 @@
 
 #include "shell/ufrmBasic.h"
 
+#include <QAbstractButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -67,6 +68,15 @@ void TcxTabManager::Docar(const QString& aName, QWidget* aForm) {
   if (Exists(aName))
     return;
   FTabs.push_back(std::make_unique<TcxTab>(aName, FPgc, aForm));
+  // A form on a page of the bar cannot be closed on its own; its "X" puts the whole bar away instead of doing
+  // nothing.
+  if (aForm) {
+    if (auto* close = aForm->findChild<QAbstractButton*>(QStringLiteral("btnCloseForm")))
+      QObject::connect(close, &QAbstractButton::clicked, aForm, [this] {
+        if (FOnFormClose)
+          FOnFormClose();
+      });
+  }
   FCount = static_cast<int>(FTabs.size());
   FIndex = FCount - 1;
 }
@@ -95,6 +105,7 @@ TfrmLeftBar::TfrmLeftBar(QWidget* parent) : QWidget(parent) {
   FPages->setDocumentMode(true);
   layout->addWidget(FPages);
   FTabs = std::make_unique<TcxTabManager>(FPages);
+  FTabs->OnFormClose([this] { emit HideRequested(); });
 }
 
 TfrmLeftBar::~TfrmLeftBar() { FTabs.reset(); }

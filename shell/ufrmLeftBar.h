@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,8 +48,11 @@ public:
   int Index() const { return FIndex; }
   TcxTab* Tab(int aIndex) const;
   bool Exists(const QString& aName) const;
+  // Called when the "X" (btnCloseForm) of a docked form is pressed.
+  void OnFormClose(std::function<void()> aEvent) { FOnFormClose = std::move(aEvent); }
 
 private:
+  std::function<void()> FOnFormClose;
   QPointer<QTabWidget> FPgc;
   TcxTabs FTabs;
   int FIndex = 0;
@@ -70,6 +74,11 @@ public:
 
   QTabWidget* pgcUtilities() const { return FPages; }
 
+signals:
+  // The "X" of a form on one of the pages was pressed: the bar itself should go out of the way.
+  void HideRequested();
+
+public:
   QPointer<QWidget> FPanel;
   std::unique_ptr<TcxTabManager> FTabs;
 

@@ -66,6 +66,65 @@ QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
 QCheckBox, QRadioButton { spacing: 6px; background: transparent; }
 QLabel { background: transparent; }
 QSplitter::handle { background: #c6e2ef; }
+QWidget#ClientArea {
+  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f3faff, stop:0.6 #e2f1fa, stop:1 #cfe7f5);
+}
+QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled, QSpinBox:disabled, QDoubleSpinBox:disabled,
+QComboBox:disabled, QDateEdit:disabled, QTimeEdit:disabled {
+  background: #e9f0f4; color: #8aa3b1; border-color: #c5d9e3;
+}
+QLineEdit:read-only { background: #f4f8fa; }
+QSpinBox, QDoubleSpinBox, QDateEdit, QTimeEdit { padding-right: 18px; }
+QSpinBox::up-button, QDoubleSpinBox::up-button, QDateEdit::up-button, QTimeEdit::up-button {
+  subcontrol-origin: border; subcontrol-position: top right; width: 16px;
+  border-left: 1px solid #93c2d8; border-bottom: 1px solid #c5dfeb; border-top-right-radius: 3px;
+  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #d7edf7);
+}
+QSpinBox::down-button, QDoubleSpinBox::down-button, QDateEdit::down-button, QTimeEdit::down-button {
+  subcontrol-origin: border; subcontrol-position: bottom right; width: 16px;
+  border-left: 1px solid #93c2d8; border-bottom-right-radius: 3px;
+  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #d7edf7);
+}
+QSpinBox::up-button:hover, QSpinBox::down-button:hover, QDoubleSpinBox::up-button:hover,
+QDoubleSpinBox::down-button:hover { background: #c9eaf3; }
+QSpinBox::up-arrow, QDoubleSpinBox::up-arrow, QDateEdit::up-arrow, QTimeEdit::up-arrow {
+  image: url(:/skin/arrow-up.png); width: 9px; height: 5px;
+}
+QSpinBox::down-arrow, QDoubleSpinBox::down-arrow, QDateEdit::down-arrow, QTimeEdit::down-arrow {
+  image: url(:/skin/arrow-down.png); width: 9px; height: 5px;
+}
+QSpinBox::up-arrow:disabled, QDoubleSpinBox::up-arrow:disabled, QDateEdit::up-arrow:disabled,
+QTimeEdit::up-arrow:disabled { image: url(:/skin/arrow-up-disabled.png); }
+QSpinBox::down-arrow:disabled, QDoubleSpinBox::down-arrow:disabled, QDateEdit::down-arrow:disabled,
+QTimeEdit::down-arrow:disabled { image: url(:/skin/arrow-down-disabled.png); }
+QComboBox { padding-right: 20px; }
+QComboBox::drop-down {
+  subcontrol-origin: padding; subcontrol-position: top right; width: 18px; border-left: 1px solid #93c2d8;
+  border-top-right-radius: 3px; border-bottom-right-radius: 3px;
+  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #d7edf7);
+}
+QComboBox::down-arrow { image: url(:/skin/arrow-down.png); width: 9px; height: 5px; }
+QComboBox::down-arrow:disabled { image: url(:/skin/arrow-down-disabled.png); }
+QComboBox QAbstractItemView { background: white; selection-background-color: #3aa9c9; selection-color: white; }
+QRadioButton::indicator, QCheckBox::indicator { width: 13px; height: 13px; }
+QRadioButton::indicator { border: 1px solid #5f97b3; border-radius: 7px; background: white; }
+QRadioButton::indicator:hover { border-color: #1b93a8; }
+QRadioButton::indicator:checked {
+  background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5, stop:0 #0b6577, stop:0.42 #0b6577,
+              stop:0.5 white, stop:1 white);
+}
+QRadioButton::indicator:disabled { border-color: #b0c4ce; background: #eef3f6; }
+QRadioButton::indicator:checked:disabled {
+  background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5, stop:0 #8aa3b1, stop:0.42 #8aa3b1,
+              stop:0.5 #eef3f6, stop:1 #eef3f6);
+}
+QCheckBox::indicator { border: 1px solid #5f97b3; border-radius: 2px; background: white; }
+QCheckBox::indicator:hover { border-color: #1b93a8; }
+QCheckBox::indicator:checked { image: url(:/skin/check.png); }
+QCheckBox::indicator:indeterminate { background: #bfe0ec; }
+QCheckBox::indicator:disabled { border-color: #b0c4ce; background: #eef3f6; }
+QCheckBox::indicator:checked:disabled { image: url(:/skin/check-disabled.png); }
+QRadioButton:disabled, QCheckBox:disabled, QLabel:disabled, QGroupBox:disabled { color: #8aa3b1; }
 )";
 
 struct TNavTheme {
@@ -91,7 +150,12 @@ const TNavTheme* FindNavTheme(const QString& aName) {
 
 } // namespace
 
+// The skin's small pictures (arrows, check mark) are in a resource of this static library: it is brought in
+// explicitly, or the linker would leave it out.
+static void InitSkinResources() { Q_INIT_RESOURCE(skin); }
+
 TfrmStyle::TfrmStyle(QWidget* parent) : QWidget(parent) {
+  InitSkinResources();
   setObjectName(QStringLiteral("frmStyle"));
   setWindowTitle(QStringLiteral("Definição de Estilos"));
   hide();
@@ -103,8 +167,10 @@ QString TfrmStyle::StyleSheetFor(const QString& aSkinName, const QString& aNavSt
   const TNavTheme* nav = FindNavTheme(aNavStyle);
   if (!nav)
     nav = FindNavTheme(QStringLiteral("XPBlue"));
+  // The left bar is 220 wide: its tabs keep small margins so that the page names read whole.
   sheet += QStringLiteral("QTabWidget#pgcUtilities QTabBar::tab { background: qlineargradient(x1:0, y1:0, x2:0, "
-                          "y2:1, stop:0 %1, stop:1 %2); color: %3; }\n")
+                          "y2:1, stop:0 %1, stop:1 %2); color: %3; padding: 3px 4px; margin-right: 1px; }\n"
+                          "QTabWidget#pgcUtilities QTabBar::tab:selected { font-weight: normal; }\n")
                .arg(QLatin1String(nav->Top), QLatin1String(nav->Bottom), QLatin1String(nav->Text));
   return sheet;
 }
@@ -113,10 +179,14 @@ void TfrmStyle::setStyle() {
   FSkinName = Util::SkinName.isEmpty() ? QStringLiteral("LiquidSky") : Util::SkinName;
   if (qApp)
     qApp->setStyleSheet(StyleSheetFor(FSkinName, FNavPaneStyle));
+  FApplied = true;
 }
 
 void TfrmStyle::setNavPaneStyle(const QString& aNavStyle) {
   if (!FindNavTheme(aNavStyle))
     return;
   FNavPaneStyle = aNavStyle;
+  // A new theme shows at once once the skin has been applied.
+  if (FApplied)
+    setStyle();
 }

@@ -26,4 +26,5 @@ public:
 private:
   QString FSkinName = QStringLiteral("UserSkin");
   QString FNavPaneStyle = QStringLiteral("XPBlue");
+  bool FApplied = false;
 };

@@ -9,12 +9,17 @@
 #include "images/ufrmVideoMan.h"
 #include "mail/ufrmSMTPConfig.h"
 #include "platform/Folders.h"
+#include "platform/GlobalHotKey.h"
+#include "shell/uFrameTop.h"
 #include "shell/uWinSession.h"
+#include "shell/ufrmBasic.h"
 #include "storage/uManager.h"
 #include "tests/support/FakeShell.h"
 #include "tests/support/QuorvelTest.h"
 #include "util/Util.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -22,10 +27,13 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <memory>
@@ -99,8 +107,7 @@ TEST_F(PrincipalTest, FirstRunCreatesTheFoldersTheSessionAndOneStartupEntry) {
   TfrmPrincipalA& window = Start();
 
   EXPECT_TRUE(window.StartupCompleted());
-  for (const QString& folder :
-       {DataFolder, Documents + "/Zenva/Quorvel/Mess", Documents + "/Zenva/Quorvel/Email", CommonFolder + "/locales"})
+  for (const QString& folder : {DataFolder, Documents + "/Zenva/Quorvel/Mess", Documents + "/Zenva/Quorvel/Email"})
     EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
   EXPECT_EQ(Crash("First"), 1);
   EXPECT_EQ(Crash("Crashed"), 1);
@@ -112,7 +119,8 @@ TEST_F(PrincipalTest, FirstRunCreatesTheFoldersTheSessionAndOneStartupEntry) {
 
   EXPECT_EQ(window.windowTitle(), "Zenva - Quorvel");
   EXPECT_EQ(window.CanClose(), "Can");
-  EXPECT_EQ(window.minimumSize(), QSize(950, 729));
+  EXPECT_LE(window.minimumWidth(), 1024) << "the user may shrink the window to fit a short screen";
+  EXPECT_LE(window.minimumHeight(), 540);
   ASSERT_EQ(window.SessionBar->count(), 1);
   EXPECT_EQ(window.SessionBar->tabText(0), "Principal");
   ASSERT_NE(window.Apresenta(), nullptr);
@@ -181,23 +189,80 @@ TEST_F(PrincipalTest, MaximizedRunKeepsThePreviousBounds) {
   EXPECT_EQ(SavedKey("Left"), 34);
 }
 
-TEST_F(PrincipalTest, CommonFolderCopiesWinOverTheProgramFolder) {
-  WriteFile(CommonFolder + "/engine.dll", "shared");
-  WriteFile(ExeFolder + "engine.dll", "local");
-  WriteFile(ExeFolder + "extra.dll", "local");
-  WriteFile(ExeFolder + "readme.txt", "stays");
+TEST_F(PrincipalTest, WithoutARuntimeFolderTheRuntimeStepTouchesNothing) {
+  // The program's folder may be the system's bin/ folder: its own files are never the runtime's.
+  WriteFile(ExeFolder + "engine.dll", "not ours");
+  WriteFile(ExeFolder + "locales/pt-BR.pak", "not ours");
+  QDir(ExeFolder + "browser-runtime").mkpath(".");
+
+  TfrmPrincipalA& window = Start();
+  EXPECT_TRUE(window.StartupCompleted());
+  EXPECT_TRUE(QFileInfo::exists(ExeFolder + "engine.dll"));
+  EXPECT_TRUE(QFileInfo::exists(ExeFolder + "locales/pt-BR.pak"));
+  EXPECT_FALSE(QFileInfo::exists(CommonFolder)) << "no machine-wide folder is made for nothing";
+  EXPECT_FALSE(QFileInfo::exists(Home() + "/.config/environment.d")) << "the login environment is left alone";
+  EXPECT_TRUE(window.ResultAll().isEmpty());
+}
+
+TEST_F(PrincipalTest, RuntimeFilesMoveButADifferingSharedCopyNeverCostsOurs) {
+  const QString runtime = ExeFolder + "browser-runtime/";
+  WriteFile(CommonFolder + "/engine.dll", "older shared copy");
+  WriteFile(CommonFolder + "/same.dat", "identical");
+  WriteFile(runtime + "engine.dll", "ours");
+  WriteFile(runtime + "same.dat", "identical");
+  WriteFile(runtime + "extra.dll", "ours");
+  WriteFile(runtime + "locales/pt-BR.pak", "locale");
+  WriteFile(runtime + "readme.txt", "stays");
 
   TfrmPrincipalA& window = Start();
   EXPECT_TRUE(window.ExcludeLocal());
-  EXPECT_FALSE(QFileInfo::exists(ExeFolder + "engine.dll"));
-  EXPECT_FALSE(QFileInfo::exists(ExeFolder + "extra.dll"));
-  EXPECT_TRUE(QFileInfo::exists(ExeFolder + "readme.txt"));
-  EXPECT_EQ(ReadFile(CommonFolder + "/engine.dll"), "shared");
-  EXPECT_EQ(ReadFile(CommonFolder + "/extra.dll"), "local");
+  EXPECT_EQ(ReadFile(runtime + "engine.dll"), "ours") << "its copy failed and the shared one differs";
+  EXPECT_EQ(ReadFile(CommonFolder + "/engine.dll"), "older shared copy");
+  EXPECT_FALSE(QFileInfo::exists(runtime + "same.dat")) << "the shared folder holds the very same file";
+  EXPECT_FALSE(QFileInfo::exists(runtime + "extra.dll"));
+  EXPECT_EQ(ReadFile(CommonFolder + "/extra.dll"), "ours");
+  EXPECT_EQ(ReadFile(CommonFolder + "/locales/pt-BR.pak"), "locale");
+  EXPECT_TRUE(QFileInfo::exists(runtime + "readme.txt"));
   const QString log = Log();
-  EXPECT_TRUE(log.contains("Arquivos locais excluidos."));
   EXPECT_TRUE(log.contains("extra.dll Excluido localmente."));
+  EXPECT_TRUE(log.contains("same.dat Excluido localmente."));
+  EXPECT_FALSE(log.contains("engine.dll Excluido localmente."));
+  EXPECT_TRUE(log.contains("Arquivos locais excluidos."));
   EXPECT_TRUE(log.contains("Erro ao copiar "));
+}
+
+TEST_F(PrincipalTest, DamagedSettingsAreKeptAsideAndTheWindowStillWorks) {
+  WriteFile(DataFolder + "AppPrinc.iniEx", "");
+  {
+    // A key of type Int whose value is not a number.
+    TIniManager ini(DataFolder, "AppPrinc", ".iniEx");
+    ini.WriteKey("Principal", "Width", "muito largo", ktString, "None");
+    ini.Save("Form principal INI");
+  }
+  QByteArray damaged = ReadFile(DataFolder + "AppPrinc.iniEx");
+  damaged.replace("Tipo=\"String\"", "Tipo=\"Integer\"");
+  ASSERT_TRUE(damaged.contains("Tipo=\"Integer\""));
+  WriteFile(DataFolder + "AppPrinc.iniEx", damaged);
+
+  TfrmPrincipalA& window = Start();
+  EXPECT_FALSE(window.StartupCompleted());
+  EXPECT_EQ(Log().count("-Exception=Inicialização de aplicativo"), 1);
+  EXPECT_EQ(OkEntries(), 0);
+  EXPECT_TRUE(Log().contains("Configurações da janela principal ilegíveis"));
+  ASSERT_NE(window.SessionManager(), nullptr);
+  EXPECT_EQ(window.SessionBar->count(), 1);
+  EXPECT_NE(window.AlertForm(), nullptr);
+  EXPECT_NE(window.NetConnection(), nullptr);
+  EXPECT_EQ(Crash("Crashed"), 1);
+  const QStringList kept = QDir(DataFolder).entryList({"AppPrinc-*.iniBKP"}, QDir::Files);
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_EQ(ReadFile(DataFolder + kept.first()), damaged);
+
+  CloseWindow();
+  EXPECT_EQ(Crash("Crashed"), 0);
+  EXPECT_GE(SavedKey("Width"), 950) << "a sound file is written at close";
+  Start();
+  EXPECT_TRUE(Window->StartupCompleted());
 }
 
 TEST_F(PrincipalTest, ControlPanelTwiceCreatesNoDoubles) {
@@ -268,13 +333,63 @@ TEST_F(PrincipalTest, HotKeyPutsTheWindowBackAtItsRememberedBounds) {
   EXPECT_EQ(QRect(window.pos(), window.size()), QRect(34, 12, 1000, 750));
 }
 
+class TFakeHotKey : public Platform::IGlobalHotKey {
+public:
+  explicit TFakeHotKey(bool aGrabs) : FGrabs(aGrabs) { Platform::SetGlobalHotKey(this); }
+  ~TFakeHotKey() override { Platform::SetGlobalHotKey(nullptr); }
+  bool GrabCtrlF10(std::function<void()> aPressed, QString* aReason) override {
+    if (!FGrabs) {
+      *aReason = "outro programa já usa Ctrl+F10";
+      return false;
+    }
+    Pressed = std::move(aPressed);
+    return true;
+  }
+  void Release() override { ++Releases; }
+  std::function<void()> Pressed;
+  int Releases = 0;
+
+private:
+  bool FGrabs;
+};
+
+TEST_F(PrincipalTest, DesktopWideHotKeyRestoresTheBoundsAndIsReleasedAtClose) {
+  TFakeHotKey hotKey(true);
+  WriteBounds({{"Width", 1000}, {"Height", 750}, {"Top", 12}, {"Left", 34}});
+  TfrmPrincipalA& window = Start();
+  window.show();
+  ASSERT_TRUE(hotKey.Pressed);
+  window.setGeometry(300, 200, 960, 740);
+  hotKey.Pressed(); // the key pressed while another program's window has the keyboard
+  EXPECT_EQ(QRect(window.pos(), window.size()), QRect(34, 12, 1000, 750));
+  EXPECT_FALSE(Log().contains("Exceção ao registrar hootkey F10"));
+  CloseWindow();
+  EXPECT_EQ(hotKey.Releases, 1);
+}
+
+TEST_F(PrincipalTest, HotKeyHeldByAnotherProgramIsLoggedAndTheShortcutStays) {
+  TFakeHotKey hotKey(false);
+  TfrmPrincipalA& window = Start();
+  const QString log = Log();
+  EXPECT_EQ(log.count("Exceção ao registrar hootkey F10"), 1);
+  EXPECT_TRUE(log.contains("outro programa já usa Ctrl+F10"));
+  ASSERT_NE(window.HotKeyRestore, nullptr);
+  EXPECT_EQ(window.HotKeyRestore->context(), Qt::ApplicationShortcut);
+  CloseWindow();
+  EXPECT_EQ(hotKey.Releases, 0) << "nothing was grabbed";
+}
+
 TEST_F(PrincipalTest, EdgePanelsShowNearTheirEdgeAndTheLeftWidthIsRemembered) {
   TfrmPrincipalA& window = Start();
   window.show();
   EXPECT_FALSE(window.DockPanelMenu->isVisible());
   EXPECT_FALSE(window.DockPanelUtils->isVisible());
 
+  // Over a docked form's title bar, just under the top strip, the menu stays away from the form's "X".
+  window.dxDockSite1MouseMove(QPoint(400, window.MenuStripHeight() + 2));
   window.dxDockSite1MouseMove(QPoint(400, 30));
+  EXPECT_FALSE(window.DockPanelMenu->isVisible());
+  window.dxDockSite1MouseMove(QPoint(400, 1));
   EXPECT_TRUE(window.DockPanelMenu->isVisible());
   EXPECT_FALSE(window.DockPanelUtils->isVisible());
   window.dxDockSite1MouseMove(QPoint(30, 300));
@@ -289,6 +404,54 @@ TEST_F(PrincipalTest, EdgePanelsShowNearTheirEdgeAndTheLeftWidthIsRemembered) {
   EXPECT_EQ(again.DockPanelUtils->width(), 300);
   again.DockPanelUtilsResized(220);
   EXPECT_EQ(again.p_DockUtilWidthCustom(), 0);
+}
+
+TEST_F(PrincipalTest, MenuWelcomeSelectsTheWelcomeScreensSession) {
+  TfrmPrincipalA& window = Start();
+  window.show();
+  window.dockControlPanel();
+  ASSERT_EQ(window.SessionBar->tabText(window.SessionBar->currentIndex()), "Painel de Controle");
+
+  window.ShowWelcomeScreen();
+  EXPECT_EQ(window.SessionBar->tabText(window.SessionBar->currentIndex()), "Principal");
+  EXPECT_TRUE(window.Apresenta()->isVisible());
+  // Only the buttons of the selected session are on the bottom bar.
+  QStringList shown;
+  for (int i = 0; i < window.SessionManager()->SessionCount(); ++i) {
+    TWinSession* session = window.SessionManager()->SessionAt(i);
+    for (int b = 0; b < session->ButtonCount(); ++b)
+      if (session->Button(b)->ButtonVisible())
+        shown << session->Button(b)->Name();
+  }
+  EXPECT_EQ(shown, QStringList({"Apresentação"}));
+}
+
+TEST_F(PrincipalTest, BasicConfigurationReadsWholeInTheLeftBarAndItsCloseButtonHidesTheBar) {
+  TfrmPrincipalA& window = Start();
+  window.show();
+  window.dxDockSite1MouseMove(QPoint(2, 300));
+  ASSERT_TRUE(window.DockPanelUtils->isVisible());
+  ASSERT_EQ(window.DockPanelUtils->width(), 220);
+  auto* config = qobject_cast<TformBasic*>(window.LeftBarA()->FormOf("Configuração básica"));
+  ASSERT_NE(config, nullptr);
+  window.LeftBarA()->pgcUtilities()->setCurrentWidget(config->parentWidget());
+  QCoreApplication::processEvents();
+
+  for (QAbstractButton* button : config->findChildren<QAbstractButton*>()) {
+    if (button->objectName() == "btnCloseForm" || !button->isVisibleTo(config))
+      continue;
+    EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+  }
+  for (QLabel* label : config->findChildren<QLabel*>()) {
+    if (label->text().isEmpty() || !label->isVisibleTo(config) || label->wordWrap())
+      continue;
+    EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+  }
+  for (QWidget* field : config->findChildren<QLineEdit*>())
+    EXPECT_GE(field->width(), 100) << field->objectName().toStdString();
+
+  config->frameTopBasic()->btnCloseForm()->click();
+  EXPECT_FALSE(window.DockPanelUtils->isVisible());
 }
 
 TEST_F(PrincipalTest, SalesPageOpensTheProductAddressInTheDefaultBrowser) {

@@ -7,10 +7,12 @@
 #include "util/Util.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace {
@@ -97,6 +99,20 @@ TEST_F(CrashTest, TheLogFollowsTheTwoLines) {
   auto crash = NewCrash();
   EXPECT_EQ(Lines(crash->splashMemo()),
             (QStringList{kInfo1, kInfo2, "[LogZenva]", "[5/3/2024]", "10:00:00-OK=Inicialização de aplicativo"}));
+}
+
+TEST_F(CrashTest, TheReportOpensAtItsMessageEvenWithALongLog) {
+  QByteArray log = "[LogZenva]\r\n[5/3/2024]\r\n";
+  for (int i = 0; i < 300; ++i)
+    log += "10:00:00-OK=Inicialização de aplicativo\r\n";
+  WriteFile(Util::LogFileName, log);
+  auto crash = NewCrash();
+  crash->show();
+  QCoreApplication::processEvents();
+  QScrollBar* bar = crash->splashMemo()->verticalScrollBar();
+  EXPECT_GT(bar->maximum(), 0) << "the log is longer than the view";
+  EXPECT_EQ(bar->value(), 0);
+  EXPECT_EQ(crash->splashMemo()->textCursor().position(), 0);
 }
 
 TEST_F(CrashTest, OkWithoutFeedbackOnlyCloses) {

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -126,6 +127,11 @@ TEST_F(FormsTest, StyleAppliesTheSkinAndExactNavThemes) {
     EXPECT_EQ(style.p_SkinName(), skin);
     EXPECT_EQ(qApp->styleSheet(), TfrmStyle::StyleSheetFor("LiquidSky", "XPSilver"));
   }
+  style.setNavPaneStyle("XPOlive");
+  EXPECT_EQ(qApp->styleSheet(), TfrmStyle::StyleSheetFor("LiquidSky", "XPOlive")) << "a new theme shows at once";
+  // The pictures the sheet draws arrows and check marks with are in the program.
+  for (const char* picture : {":/skin/arrow-up.png", ":/skin/arrow-down.png", ":/skin/check.png"})
+    EXPECT_FALSE(QImage(picture).isNull()) << picture;
   qApp->setStyleSheet(QString());
 }
 
