@@ -13,4 +13,13 @@ namespace Util {
 extern QString PhotosFolder; // PersonalFolder + "/Fotos"
 extern QString CepFolder;    // the address-data folder "cep"
 
+// The user logged in through the logins file: login name, e-mail and own folder (PersonalFolder + "/" + name).
+// They keep their values after a logout until another user logs in.
+extern QString CurrentUser;
+extern QString CurrentUserEmail;
+extern QString UserFolder;
+
+// Empties the users' values above; tests call it together with ResetSharedState.
+void ResetUsersState();
+
 } // namespace Util

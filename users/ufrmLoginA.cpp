@@ -1,0 +1,3 @@
+#include "users/ufrmLoginA.h"
+
+TfrmLoginA::TfrmLoginA(TfrmLeftBar* aLeftBar, QWidget* parent) : TfrmLogin(aLeftBar, parent) {}
