@@ -3,14 +3,25 @@
 #include "network/uMonitorWidgets.h"
 #include "platform/NetworkState.h"
 #include "ui_ufrmiNetConnection.h"
+#include "util/Dialogs.h"
+#include "util/Exceptions.h"
 #include "util/InstallSettings.h"
 #include "util/Util.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSettings>
 #include <QTextCursor>
 #include <QTimer>
+
+#include <cerrno>
+#include <memory>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,7 +36,63 @@ QString Key(const char* name) { return QLatin1String(kSection) + QLatin1String(n
 
 // ---- TThreadInternet ----
 
-TThreadInternet::TThreadInternet(TfrmiNetConnection* aForm, int aTimeoutMs) : FForm(aForm), FTimeoutMs(aTimeoutMs) {
+namespace {
+
+// Opens a connection to the address's host (each address the name gives, in turn) and closes it at once; waits in
+// short steps so that a probe asked to stop gives up soon. Only the name lookup itself cannot be cut short.
+bool ConnectUnlessStopped(const QString& aURL, int aTimeoutMs, const std::function<bool()>& aStop) {
+  const Platform::TProbeTarget target = Platform::ProbeTarget(aURL);
+  if (target.Host.isEmpty() || target.Port == 0)
+    return false;
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  const QByteArray host = target.Host.toUtf8();
+  const QByteArray port = QByteArray::number(target.Port);
+  if (getaddrinfo(host.constData(), port.constData(), &hints, &found) != 0)
+    return false;
+  std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> addresses(found, freeaddrinfo);
+  QElapsedTimer clock;
+  clock.start();
+  constexpr int kStepMs = 100;
+  for (const addrinfo* address = found; address && !aStop(); address = address->ai_next) {
+    const int fd =
+        ::socket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address->ai_protocol);
+    if (fd < 0)
+      continue;
+    bool connected = ::connect(fd, address->ai_addr, address->ai_addrlen) == 0;
+    bool pending = !connected && errno == EINPROGRESS;
+    while (pending && !aStop() && clock.elapsed() < aTimeoutMs) {
+      pollfd waiting{fd, POLLOUT, 0};
+      const int ready = ::poll(&waiting, 1, int(qMin<qint64>(kStepMs, aTimeoutMs - clock.elapsed())));
+      if (ready < 0 && errno != EINTR)
+        break;
+      if (ready > 0) {
+        int error = 0;
+        socklen_t length = sizeof(error);
+        connected = getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+        pending = false;
+      }
+    }
+    ::close(fd);
+    if (connected)
+      return true;
+  }
+  return false;
+}
+
+TThreadInternet::TCheck& InstalledCheck() {
+  static TThreadInternet::TCheck check;
+  return check;
+}
+
+} // namespace
+
+void TThreadInternet::SetCheck(TCheck aCheck) { InstalledCheck() = std::move(aCheck); }
+
+TThreadInternet::TThreadInternet(TfrmiNetConnection* aForm, std::shared_ptr<TProbeGate> aGate, int aTimeoutMs)
+    : FForm(aForm), FGate(std::move(aGate)), FTimeoutMs(aTimeoutMs) {
   connect(this, &QThread::finished, this, &QObject::deleteLater);
 }
 
@@ -36,13 +103,16 @@ void TThreadInternet::Iniciar() {
 }
 
 void TThreadInternet::run() {
+  const TCheck check = InstalledCheck() ? InstalledCheck() : TCheck(ConnectUnlessStopped);
   try {
-    FResult = Platform::CanConnect(FURL, FTimeoutMs);
+    FResult = check(FURL, FTimeoutMs, [this] { return isInterruptionRequested(); });
   } catch (...) {
     return; // a probe that fails inside ends quietly; the next tick probes again
   }
+  // The gate stays locked while the report is posted, so the monitor cannot close it halfway.
+  std::lock_guard<std::mutex> guard(FGate->Lock);
   QCoreApplication* app = QCoreApplication::instance();
-  if (!app)
+  if (!FGate->Open || isInterruptionRequested() || !app)
     return;
   // The report runs on the user-interface thread and does nothing once the monitor is gone.
   QMetaObject::invokeMethod(
@@ -107,6 +177,31 @@ TfrmiNetConnection::TfrmiNetConnection(QWidget* parent)
 TfrmiNetConnection::~TfrmiNetConnection() {
   tmrNetwork->stop();
   tmrInternet->stop();
+  StopProbes();
+}
+
+int TfrmiNetConnection::p_RunningProbes() const {
+  int running = 0;
+  for (const QPointer<TThreadInternet>& probe : FProbes)
+    if (probe && !probe->isFinished())
+      ++running;
+  return running;
+}
+
+void TfrmiNetConnection::StopProbes(int aWaitMs) {
+  {
+    std::lock_guard<std::mutex> guard(FGate->Lock);
+    FGate->Open = false;
+  }
+  for (const QPointer<TThreadInternet>& probe : std::as_const(FProbes))
+    if (probe)
+      probe->requestInterruption();
+  QDeadlineTimer deadline(aWaitMs);
+  for (const QPointer<TThreadInternet>& probe : std::as_const(FProbes))
+    if (probe)
+      probe->wait(deadline);
+  // A probe still running past the bound finishes on its own and deletes itself; it reports nothing.
+  FProbes.clear();
 }
 
 QString TfrmiNetConnection::DefaultURL() {
@@ -136,6 +231,8 @@ void TfrmiNetConnection::IniWrite() {
   FIni->setValue(Key("Auto"), cxchckbxInternetAuto->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
   FIni->setValue(Key("URL"), cxtxtdtURL->text());
   FIni->sync();
+  if (FIni->status() != QSettings::NoError)
+    throw Util::EInOutError(QStringLiteral("Não foi possível gravar ") + FIniName);
 }
 
 void TfrmiNetConnection::insLog(const QString& aLog) {
@@ -172,18 +269,23 @@ void TfrmiNetConnection::tmrInternetTimer() {
 }
 
 void TfrmiNetConnection::StartProbe() {
-  if (!cxchckbxInternetAuto->isChecked())
+  if (cxchckbxInternetAuto->isChecked())
+    LaunchProbe();
+}
+
+void TfrmiNetConnection::LaunchProbe() {
+  if (!FGate->Open)
     return;
-  FThreadInternet = new TThreadInternet(this);
+  FProbes.removeIf([](const QPointer<TThreadInternet>& probe) { return probe.isNull(); });
+  FThreadInternet = new TThreadInternet(this, FGate);
+  FProbes.append(FThreadInternet);
   FThreadInternet->Iniciar();
 }
 
 void TfrmiNetConnection::btnInternetManualClick() {
   // Enabled only while automatic checking is off, so it probes once whatever the check box says.
-  if (!FCanThread)
-    return;
-  FThreadInternet = new TThreadInternet(this);
-  FThreadInternet->Iniciar();
+  if (FCanThread)
+    LaunchProbe();
 }
 
 void TfrmiNetConnection::cxchckbxInternetAutoChange() {
@@ -196,11 +298,19 @@ void TfrmiNetConnection::cxchckbxInternetAutoChange() {
 }
 
 void TfrmiNetConnection::btnBtnAceitarClick() {
-  if (FInitiated)
-    IniWrite();
+  bool written = FInitiated;
+  if (FInitiated) {
+    try {
+      IniWrite();
+    } catch (const Util::EQuorvelError& e) {
+      written = false;
+      Util::Dialogs().Error(e.Message());
+    }
+  }
+  // The intervals apply to this run even when they could not be stored.
   tmrNetwork->setInterval(cxspinLan->value() * kMinuteMs);
   tmrInternet->setInterval(cxspinInternet->value() * kMinuteMs);
-  if (FInitiated)
+  if (written)
     lblInfo->setText(QStringLiteral("Gravado com sucesso."));
 }
 
