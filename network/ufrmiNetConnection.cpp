@@ -11,17 +11,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QSettings>
 #include <QTextCursor>
 #include <QTimer>
-
-#include <cerrno>
-#include <memory>
-#include <netdb.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -37,50 +29,6 @@ QString Key(const char* name) { return QLatin1String(kSection) + QLatin1String(n
 // ---- TThreadInternet ----
 
 namespace {
-
-// Opens a connection to the address's host (each address the name gives, in turn) and closes it at once; waits in
-// short steps so that a probe asked to stop gives up soon. Only the name lookup itself cannot be cut short.
-bool ConnectUnlessStopped(const QString& aURL, int aTimeoutMs, const std::function<bool()>& aStop) {
-  const Platform::TProbeTarget target = Platform::ProbeTarget(aURL);
-  if (target.Host.isEmpty() || target.Port == 0)
-    return false;
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  const QByteArray host = target.Host.toUtf8();
-  const QByteArray port = QByteArray::number(target.Port);
-  if (getaddrinfo(host.constData(), port.constData(), &hints, &found) != 0)
-    return false;
-  std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> addresses(found, freeaddrinfo);
-  QElapsedTimer clock;
-  clock.start();
-  constexpr int kStepMs = 100;
-  for (const addrinfo* address = found; address && !aStop(); address = address->ai_next) {
-    const int fd =
-        ::socket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address->ai_protocol);
-    if (fd < 0)
-      continue;
-    bool connected = ::connect(fd, address->ai_addr, address->ai_addrlen) == 0;
-    bool pending = !connected && errno == EINPROGRESS;
-    while (pending && !aStop() && clock.elapsed() < aTimeoutMs) {
-      pollfd waiting{fd, POLLOUT, 0};
-      const int ready = ::poll(&waiting, 1, int(qMin<qint64>(kStepMs, aTimeoutMs - clock.elapsed())));
-      if (ready < 0 && errno != EINTR)
-        break;
-      if (ready > 0) {
-        int error = 0;
-        socklen_t length = sizeof(error);
-        connected = getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
-        pending = false;
-      }
-    }
-    ::close(fd);
-    if (connected)
-      return true;
-  }
-  return false;
-}
 
 TThreadInternet::TCheck& InstalledCheck() {
   static TThreadInternet::TCheck check;
@@ -103,9 +51,10 @@ void TThreadInternet::Iniciar() {
 }
 
 void TThreadInternet::run() {
-  const TCheck check = InstalledCheck() ? InstalledCheck() : TCheck(ConnectUnlessStopped);
+  const TCheck installed = InstalledCheck();
+  const std::function<bool()> stop = [this] { return isInterruptionRequested(); };
   try {
-    FResult = check(FURL, FTimeoutMs, [this] { return isInterruptionRequested(); });
+    FResult = installed ? installed(FURL, FTimeoutMs, stop) : Platform::CanConnect(FURL, FTimeoutMs, stop);
   } catch (...) {
     return; // a probe that fails inside ends quietly; the next tick probes again
   }

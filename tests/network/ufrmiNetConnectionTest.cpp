@@ -19,6 +19,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <atomic>
 #include <memory>
@@ -340,6 +341,20 @@ TEST(ProbeTargetTest, HostAndPortOfAnAddress) {
     EXPECT_EQ(target.Port, c.Port) << c.Address;
   }
   EXPECT_FALSE(Platform::CanConnect(QString(), 100));
+}
+
+TEST(CanConnectTest, ASilentHostIsGivenUpSoonOnceTheCallerAsksToStop) {
+  // A listener whose queue is full: the system drops further connection requests, as a silent host does.
+  QTcpServer full;
+  full.setListenBacklogSize(0);
+  ASSERT_TRUE(full.listen(QHostAddress::LocalHost, 0));
+  QTcpSocket first;
+  first.connectToHost(QHostAddress::LocalHost, full.serverPort());
+  ASSERT_TRUE(first.waitForConnected(2000));
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_FALSE(Platform::CanConnect(Url(full.serverPort()), 10000, [&clock] { return clock.elapsed() > 200; }));
+  EXPECT_LT(clock.elapsed(), 1500);
 }
 
 } // namespace
