@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QToolBar>
+#include <memory>
 
 namespace {
 const QString kPrincipal = QStringLiteral("Principal");
@@ -65,9 +66,17 @@ void TfrmPrincipalA::ShowWelcomeScreen() {
 void TfrmPrincipalA::dockControlPanel() {
   TfrmPrincipal::dockControlPanel();
   if (!FSMTPConfig) {
-    FSMTPConfig = new TfrmSMTPConfig(DockPanelWorks);
-    FSMTPConfig->Inicializar(Util::DataFolder);
+    // The panel keeps the form only once it is initialised: one that failed halfway would show empty fields.
+    auto form = std::make_unique<TfrmSMTPConfig>(DockPanelWorks);
+    try {
+      form->Inicializar(Util::DataFolder);
+      FSMTPConfig = form.release();
+    } catch (const std::exception& e) {
+      if (TMyException* logger = TMyException::Installed())
+        logger->AppException(this, e);
+    }
   }
-  OpenWorkForm(FSMTPConfig, FCPanel, QStringLiteral("SMTP Config"), QStringLiteral("Configuração de emails"), false,
-               true);
+  if (FSMTPConfig)
+    OpenWorkForm(FSMTPConfig, FCPanel, QStringLiteral("SMTP Config"), QStringLiteral("Configuração de emails"), false,
+                 true);
 }

@@ -39,8 +39,10 @@ struct TSmtpSettings {
   int TransferTimeoutSeconds = 300;
 };
 
-// Sends messages; STARTTLS is used whenever the server offers it. Failures raise Util::EInOutError with a text
-// naming the cause (never the password).
+// Sends messages; STARTTLS is used whenever the server offers it, and is required before an account is sent. The
+// server's certificate is always verified, against the system's store plus the installation's "TlsCaFile".
+// Failures raise Util::EInOutError with a text naming the cause (never the password); a certificate that is not
+// accepted says so.
 class TSmtpClient {
 public:
   void Send(const TSmtpSettings& settings, const TMailMessage& message);

@@ -1,6 +1,7 @@
 #include "mail/ufrmSMTPConfig.h"
 
 #include "platform/Folders.h"
+#include "shell/uMyException.h"
 #include "ui_ufrmSMTPConfig.h"
 #include "util/Dialogs.h"
 #include "util/Exceptions.h"
@@ -129,11 +130,46 @@ void TfrmSMTPConfig::IniRead() {
   edtCCO->setText(FIni->value(GeralKey("CCO"), DefaultContact()).toString());
   cxtxtdtHost->setText(FIni->value(SmtpKey("Host"), DefaultHost()).toString());
   cxtxtdtusername->setText(FIni->value(SmtpKey("Username"), DefaultAccount()).toString());
-  cxtxtdtporta->setText(FIni->value(SmtpKey("Porta"), kDefaultPort).toString());
+  // A damaged file never stops the form: each value that cannot be used reads as its default and is logged.
+  const QString port = FIni->value(SmtpKey("Porta"), kDefaultPort).toString();
+  bool numeric = false;
+  port.trimmed().toInt(&numeric);
+  if (numeric) {
+    cxtxtdtporta->setText(port);
+  } else {
+    cxtxtdtporta->setText(kDefaultPort);
+    LogBadValue(QStringLiteral("Porta"), QStringLiteral("não é um número"));
+  }
   const QString stored = FIni->value(SmtpKey("Senha")).toString();
-  if (!stored.isEmpty())
-    cxtxtdtsenha->setText(Util::CipherText(QStringLiteral("D"), stored));
+  if (!stored.isEmpty()) {
+    try {
+      cxtxtdtsenha->setText(Util::CipherText(QStringLiteral("D"), stored));
+    } catch (const Util::EConvertError&) {
+      cxtxtdtsenha->setText(DefaultPassword());
+      LogBadValue(QStringLiteral("Senha"), QStringLiteral("não pôde ser decifrado"));
+    } catch (const Util::EQuorvelError& e) {
+      cxtxtdtsenha->setText(DefaultPassword()); // the cipher itself cannot be used (no key)
+      LogBadValue(QStringLiteral("Senha"), e.Message());
+    }
+  }
   ApplySettings();
+}
+
+void TfrmSMTPConfig::LogBadValue(const QString& aKey, const QString& aReason) const {
+  // Never the stored value itself: it may be (part of) the password.
+  const QString text = FIniFileName + QStringLiteral(": valor de \"") + aKey + QStringLiteral("\" ignorado (") +
+                       aReason + QStringLiteral("); usado o padrão.");
+  try {
+    if (TMyException* logger = TMyException::Installed()) {
+      logger->iLogString(text);
+      return;
+    }
+    Util::AddLogDetail(text);
+    Util::WriteLog(QStringLiteral("Ocorreu uma exceção"), Util::PendingLogDetails, Util::LogFileName,
+                   QStringLiteral("Exception"));
+  } catch (const std::exception&) {
+    // A log that cannot be written does not keep the settings from being read.
+  }
 }
 
 void TfrmSMTPConfig::IniWrite() {
@@ -149,6 +185,8 @@ void TfrmSMTPConfig::IniWrite() {
   FIni->setValue(SmtpKey("Porta"), cxtxtdtporta->text());
   FIni->setValue(SmtpKey("Senha"), Util::CipherText(QStringLiteral("C"), cxtxtdtsenha->text(), QString()));
   FIni->sync();
+  if (FIni->status() != QSettings::NoError)
+    throw Util::EInOutError(QStringLiteral("Não foi possível gravar ") + FIniFileName);
 }
 
 void TfrmSMTPConfig::ApplySettings() {
@@ -248,11 +286,11 @@ bool TfrmSMTPConfig::FeedBack(const QString& aAssunto, const QStringList& aMessa
 void TfrmSMTPConfig::btnAceitarClick() {
   try {
     ApplySettings();
+    IniWrite();
   } catch (const Util::EQuorvelError& e) {
     Util::Dialogs().Error(e.Message());
     return;
   }
-  IniWrite();
   lblInfo->setText(QStringLiteral("Gravado com sucesso."));
 }
 

@@ -30,7 +30,9 @@ public:
 
   // Runs once per instance: opens "SMTPConfig.ini" in aPath and reads it.
   void Inicializar(const QString& aPath);
-  // Read and write the settings file; both do nothing before Inicializar. IniRead ends by applying the settings.
+  // Read and write the settings file; both do nothing before Inicializar. IniRead ends by applying the settings;
+  // it never raises: a value that cannot be used (a password that does not decipher, a port that is not a
+  // number) reads as its default and is logged. IniWrite raises Util::EInOutError when the file was not written.
   void IniRead();
   void IniWrite();
 
@@ -89,6 +91,7 @@ public:
 
 private:
   static QString LogoPath();
+  void LogBadValue(const QString& aKey, const QString& aReason) const;
   bool Transmit(const Mail::TMailMessage& aMessage);
 
   std::unique_ptr<QSettings> FIni;

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+#include <cerrno>
 #include <exception>
 
 namespace {
@@ -103,32 +104,52 @@ void TMyNetRes::Update() {
   FUpdating = false;
 }
 
+bool TMyNetRes::OutOfTime() {
+  if (FWalk.hasExpired())
+    FWalkExpired = true;
+  return FWalkExpired;
+}
+
 void TMyNetRes::BuildTree() {
   TBusyCursor busy;
-  QString error;
-  const QList<Platform::TNetResource> providers = Platform::NetworkBrowser().Children(QString(), &error);
-  if (providers.isEmpty() && !error.isEmpty()) {
-    Util::Dialogs().Warning(QStringLiteral("Unable to Enumerate the Network.\nA network-specific error occurred."));
+  FWalk = QDeadlineTimer(FWalkDeadlineMs);
+  FWalkExpired = false;
+  Platform::TNetError error;
+  const QList<Platform::TNetResource> providers = Platform::NetworkBrowser().Enumerate(QString(), &error);
+  if (providers.isEmpty() && error.Failed()) {
+    QString message = QStringLiteral("Unable to Enumerate the Network.");
+    if (error.Extended)
+      message += QStringLiteral("\nA network-specific error occurred.");
+    Util::Dialogs().Warning(message);
     return;
   }
   for (const Platform::TNetResource& provider : providers) {
-    if (!FTreeIP)
-      return;
+    if (!FTreeIP || OutOfTime())
+      break;
     auto* node = new QTreeWidgetItem(FTreeIP, QStringList(ProviderText(provider)));
     EnumerateContainer(provider.RemoteName, node);
   }
-  if (!error.isEmpty())
+  if (error.Failed())
     Util::Dialogs().Warning(QStringLiteral("Error Walking Resources."));
+  // The walk stopped at its deadline: the tree keeps what was enumerated until then.
+  if (FWalkExpired)
+    Util::Dialogs().Warning(QStringLiteral("Error #") + QString::number(ETIMEDOUT) +
+                            QStringLiteral(" Walking Resources."));
 }
 
 void TMyNetRes::EnumerateContainer(const QString& aContainer, QTreeWidgetItem* aNode) {
-  // Every call below is bounded by the platform layer; between two of them the window stays responsive.
+  // Every call below is bounded by the platform layer, and the whole walk by its own deadline; between two calls
+  // the window stays responsive.
   Util::LetEventsRun();
-  QString error;
-  const QList<Platform::TNetResource> children = Platform::NetworkBrowser().Children(aContainer, &error);
-  if (children.isEmpty() && !error.isEmpty()) {
-    new QTreeWidgetItem(
-        aNode, QStringList(QStringLiteral("<Couldn't Enumerate Resources(Error #") + error + QStringLiteral(">")));
+  if (!FTreeIP || OutOfTime())
+    return;
+  Platform::TNetError error;
+  const QList<Platform::TNetResource> children = Platform::NetworkBrowser().Enumerate(aContainer, &error);
+  if (!FTreeIP)
+    return;
+  if (children.isEmpty() && error.Failed()) {
+    new QTreeWidgetItem(aNode, QStringList(QStringLiteral("<Couldn't Enumerate Resources(Error #") +
+                                           QString::number(error.Code) + QStringLiteral(">")));
     return;
   }
   for (const Platform::TNetResource& child : children) {
@@ -149,8 +170,9 @@ void TMyNetRes::EnumerateContainer(const QString& aContainer, QTreeWidgetItem* a
       break;
     }
   }
-  if (!error.isEmpty())
-    Util::Dialogs().Warning(QStringLiteral("Error #") + error + QStringLiteral(" Walking Resources."));
+  if (error.Failed())
+    Util::Dialogs().Warning(QStringLiteral("Error #") + QString::number(error.Code) +
+                            QStringLiteral(" Walking Resources."));
 }
 
 void TMyNetRes::CollectFromTree() {

@@ -3,6 +3,7 @@
 // shares), plus the addresses, network prefixes and names collected from that tree. The tree lives inside the
 // parent given on creation and fills it.
 
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,12 @@ public:
   // Rebuilds the tree from the network and collects addresses and names from it; failures are swallowed.
   void Update();
 
+  // The longest a whole rebuild may walk the network; when it runs out, the tree keeps what was enumerated by
+  // then and one "Error #... Walking Resources." says so.
+  static constexpr int kWalkDeadlineMs = 15000;
+  int p_WalkDeadlineMs() const { return FWalkDeadlineMs; }
+  void p_WalkDeadlineMs(int aMs) { FWalkDeadlineMs = aMs; }
+
   const QStringList& IPs() const { return FIPs; }
   const QStringList& IPBases() const { return FIPBases; }
   const QStringList& Names() const { return FNames; }
@@ -45,6 +52,11 @@ private:
   QStringList FNames;
   QStringList FNamesAndIPs;
   bool FUpdating = false; // a rebuild asked for while one runs (events run between entries) is ignored
+  int FWalkDeadlineMs = kWalkDeadlineMs;
+  QDeadlineTimer FWalk;
+  bool FWalkExpired = false;
+
+  bool OutOfTime();
 
   void BuildTree();
   void EnumerateContainer(const QString& aContainer, QTreeWidgetItem* aNode);

@@ -3,10 +3,13 @@
 #include "network/uMonitorWidgets.h"
 #include "platform/NetworkState.h"
 #include "ui_ufrmiNetConnection.h"
+#include "util/Dialogs.h"
+#include "util/Exceptions.h"
 #include "util/InstallSettings.h"
 #include "util/Util.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QSettings>
 #include <QTextCursor>
@@ -25,7 +28,19 @@ QString Key(const char* name) { return QLatin1String(kSection) + QLatin1String(n
 
 // ---- TThreadInternet ----
 
-TThreadInternet::TThreadInternet(TfrmiNetConnection* aForm, int aTimeoutMs) : FForm(aForm), FTimeoutMs(aTimeoutMs) {
+namespace {
+
+TThreadInternet::TCheck& InstalledCheck() {
+  static TThreadInternet::TCheck check;
+  return check;
+}
+
+} // namespace
+
+void TThreadInternet::SetCheck(TCheck aCheck) { InstalledCheck() = std::move(aCheck); }
+
+TThreadInternet::TThreadInternet(TfrmiNetConnection* aForm, std::shared_ptr<TProbeGate> aGate, int aTimeoutMs)
+    : FForm(aForm), FGate(std::move(aGate)), FTimeoutMs(aTimeoutMs) {
   connect(this, &QThread::finished, this, &QObject::deleteLater);
 }
 
@@ -36,13 +51,17 @@ void TThreadInternet::Iniciar() {
 }
 
 void TThreadInternet::run() {
+  const TCheck installed = InstalledCheck();
+  const std::function<bool()> stop = [this] { return isInterruptionRequested(); };
   try {
-    FResult = Platform::CanConnect(FURL, FTimeoutMs);
+    FResult = installed ? installed(FURL, FTimeoutMs, stop) : Platform::CanConnect(FURL, FTimeoutMs, stop);
   } catch (...) {
     return; // a probe that fails inside ends quietly; the next tick probes again
   }
+  // The gate stays locked while the report is posted, so the monitor cannot close it halfway.
+  std::lock_guard<std::mutex> guard(FGate->Lock);
   QCoreApplication* app = QCoreApplication::instance();
-  if (!app)
+  if (!FGate->Open || isInterruptionRequested() || !app)
     return;
   // The report runs on the user-interface thread and does nothing once the monitor is gone.
   QMetaObject::invokeMethod(
@@ -107,6 +126,31 @@ TfrmiNetConnection::TfrmiNetConnection(QWidget* parent)
 TfrmiNetConnection::~TfrmiNetConnection() {
   tmrNetwork->stop();
   tmrInternet->stop();
+  StopProbes();
+}
+
+int TfrmiNetConnection::p_RunningProbes() const {
+  int running = 0;
+  for (const QPointer<TThreadInternet>& probe : FProbes)
+    if (probe && !probe->isFinished())
+      ++running;
+  return running;
+}
+
+void TfrmiNetConnection::StopProbes(int aWaitMs) {
+  {
+    std::lock_guard<std::mutex> guard(FGate->Lock);
+    FGate->Open = false;
+  }
+  for (const QPointer<TThreadInternet>& probe : std::as_const(FProbes))
+    if (probe)
+      probe->requestInterruption();
+  QDeadlineTimer deadline(aWaitMs);
+  for (const QPointer<TThreadInternet>& probe : std::as_const(FProbes))
+    if (probe)
+      probe->wait(deadline);
+  // A probe still running past the bound finishes on its own and deletes itself; it reports nothing.
+  FProbes.clear();
 }
 
 QString TfrmiNetConnection::DefaultURL() {
@@ -136,6 +180,8 @@ void TfrmiNetConnection::IniWrite() {
   FIni->setValue(Key("Auto"), cxchckbxInternetAuto->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
   FIni->setValue(Key("URL"), cxtxtdtURL->text());
   FIni->sync();
+  if (FIni->status() != QSettings::NoError)
+    throw Util::EInOutError(QStringLiteral("Não foi possível gravar ") + FIniName);
 }
 
 void TfrmiNetConnection::insLog(const QString& aLog) {
@@ -172,18 +218,23 @@ void TfrmiNetConnection::tmrInternetTimer() {
 }
 
 void TfrmiNetConnection::StartProbe() {
-  if (!cxchckbxInternetAuto->isChecked())
+  if (cxchckbxInternetAuto->isChecked())
+    LaunchProbe();
+}
+
+void TfrmiNetConnection::LaunchProbe() {
+  if (!FGate->Open)
     return;
-  FThreadInternet = new TThreadInternet(this);
+  FProbes.removeIf([](const QPointer<TThreadInternet>& probe) { return probe.isNull(); });
+  FThreadInternet = new TThreadInternet(this, FGate);
+  FProbes.append(FThreadInternet);
   FThreadInternet->Iniciar();
 }
 
 void TfrmiNetConnection::btnInternetManualClick() {
   // Enabled only while automatic checking is off, so it probes once whatever the check box says.
-  if (!FCanThread)
-    return;
-  FThreadInternet = new TThreadInternet(this);
-  FThreadInternet->Iniciar();
+  if (FCanThread)
+    LaunchProbe();
 }
 
 void TfrmiNetConnection::cxchckbxInternetAutoChange() {
@@ -196,11 +247,19 @@ void TfrmiNetConnection::cxchckbxInternetAutoChange() {
 }
 
 void TfrmiNetConnection::btnBtnAceitarClick() {
-  if (FInitiated)
-    IniWrite();
+  bool written = FInitiated;
+  if (FInitiated) {
+    try {
+      IniWrite();
+    } catch (const Util::EQuorvelError& e) {
+      written = false;
+      Util::Dialogs().Error(e.Message());
+    }
+  }
+  // The intervals apply to this run even when they could not be stored.
   tmrNetwork->setInterval(cxspinLan->value() * kMinuteMs);
   tmrInternet->setInterval(cxspinInternet->value() * kMinuteMs);
-  if (FInitiated)
+  if (written)
     lblInfo->setText(QStringLiteral("Gravado com sucesso."));
 }
 

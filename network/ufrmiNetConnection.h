@@ -6,9 +6,12 @@
 
 #include "shell/ufrmBasic.h"
 
+#include <QList>
 #include <QPointer>
 #include <QThread>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 class QCheckBox;
 class QLabel;
@@ -28,15 +31,29 @@ namespace Ui {
 class TfrmiNetConnectionUi;
 }
 
+// What the probes of a monitor share with it: while open, a probe that has finished may hand its report to the
+// user-interface thread; the monitor closes it before it goes away, so no probe posts anything afterwards.
+struct TProbeGate {
+  std::mutex Lock;
+  bool Open = true;
+};
+
 // One probe: a short-lived worker thread that tells whether the host of an address can be reached now. It touches
-// the monitor only on the user-interface thread, before and after the check, and deletes itself when done.
+// the monitor only on the user-interface thread, before and after the check, and deletes itself when done. A
+// probe asked to stop (requestInterruption) gives up its check within a fraction of a second and reports nothing.
 class TThreadInternet : public QThread {
   Q_OBJECT
 public:
   // Longest wait for the connection itself (the name lookup comes on top).
   static constexpr int kTimeoutMs = 5000;
 
-  explicit TThreadInternet(TfrmiNetConnection* aForm, int aTimeoutMs = kTimeoutMs);
+  // The reachability check a probe runs on its worker thread: address, time-out, and a test that turns true when
+  // the probe is asked to stop. The default opens a TCP connection to the address's host and port.
+  using TCheck = std::function<bool(const QString& aURL, int aTimeoutMs, const std::function<bool()>& aStop)>;
+  // Replaces the check (tests); an empty function restores the default.
+  static void SetCheck(TCheck aCheck);
+
+  TThreadInternet(TfrmiNetConnection* aForm, std::shared_ptr<TProbeGate> aGate, int aTimeoutMs = kTimeoutMs);
   // On the user-interface thread: switches the monitor's LED off, copies the address and starts the thread.
   void Iniciar();
 
@@ -48,6 +65,7 @@ protected:
 
 private:
   QPointer<TfrmiNetConnection> FForm;
+  std::shared_ptr<TProbeGate> FGate;
   int FTimeoutMs;
 };
 
@@ -69,6 +87,12 @@ public:
   void p_CanThread(bool aCanThread) { FCanThread = aCanThread; }
   // The probe last started while it exists (probes delete themselves).
   TThreadInternet* p_ThreadInternet() const { return FThreadInternet; }
+  // Probes started and not yet finished.
+  int p_RunningProbes() const;
+  // Asks every running probe to stop and waits for them at most aWaitMs in all; from then on no probe of this
+  // monitor reports anything. The monitor does this when it is destroyed.
+  void StopProbes(int aWaitMs = kStopWaitMs);
+  static constexpr int kStopWaitMs = 1000;
   QString p_IniName() const { return FIniName; }
 
   // Controls, named as on the form.
@@ -108,11 +132,14 @@ signals:
 
 private:
   void StartProbe();
+  void LaunchProbe();
   void CheckNetwork(bool aUpdateShared);
   void IniRead();
   void IniWrite();
 
   QPointer<TThreadInternet> FThreadInternet;
+  QList<QPointer<TThreadInternet>> FProbes; // every probe started that still exists
+  std::shared_ptr<TProbeGate> FGate = std::make_shared<TProbeGate>();
   std::unique_ptr<QSettings> FIni;
   QString FIniName;
   bool FInitiated = false;

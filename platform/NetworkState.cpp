@@ -1,9 +1,16 @@
 #include "platform/NetworkState.h"
 
+#include <QElapsedTimer>
 #include <QNetworkInformation>
 #include <QNetworkInterface>
-#include <QTcpSocket>
 #include <QUrl>
+
+#include <cerrno>
+#include <memory>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace Platform {
 
@@ -88,15 +95,50 @@ TProbeTarget ProbeTarget(const QString& address) {
   return target;
 }
 
-bool CanConnect(const QString& address, int timeoutMs) {
+bool CanConnect(const QString& address, int timeoutMs) { return CanConnect(address, timeoutMs, {}); }
+
+bool CanConnect(const QString& address, int timeoutMs, const std::function<bool()>& stop) {
+  // Each address the name gives, in turn; waits in short steps so that a caller asking to stop is heard soon.
+  const auto stopped = [&stop] { return stop && stop(); };
   const TProbeTarget target = ProbeTarget(address);
   if (target.Host.isEmpty() || target.Port == 0)
     return false;
-  QTcpSocket socket;
-  socket.connectToHost(target.Host, target.Port);
-  const bool connected = socket.waitForConnected(timeoutMs);
-  socket.abort();
-  return connected;
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  const QByteArray host = target.Host.toUtf8();
+  const QByteArray port = QByteArray::number(target.Port);
+  if (getaddrinfo(host.constData(), port.constData(), &hints, &found) != 0)
+    return false;
+  std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> addresses(found, freeaddrinfo);
+  QElapsedTimer clock;
+  clock.start();
+  constexpr int kStepMs = 100;
+  for (const addrinfo* candidate = found; candidate && !stopped(); candidate = candidate->ai_next) {
+    const int fd =
+        ::socket(candidate->ai_family, candidate->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, candidate->ai_protocol);
+    if (fd < 0)
+      continue;
+    bool connected = ::connect(fd, candidate->ai_addr, candidate->ai_addrlen) == 0;
+    bool pending = !connected && errno == EINPROGRESS;
+    while (pending && !stopped() && clock.elapsed() < timeoutMs) {
+      pollfd waiting{fd, POLLOUT, 0};
+      const int ready = ::poll(&waiting, 1, int(qMin<qint64>(kStepMs, timeoutMs - clock.elapsed())));
+      if (ready < 0 && errno != EINTR)
+        break;
+      if (ready > 0) {
+        int error = 0;
+        socklen_t length = sizeof(error);
+        connected = getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+        pending = false;
+      }
+    }
+    ::close(fd);
+    if (connected)
+      return true;
+  }
+  return false;
 }
 
 } // namespace Platform

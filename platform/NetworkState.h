@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace Platform {
 
 // The computer's connected state as the system sees it.
@@ -31,5 +33,8 @@ TProbeTarget ProbeTarget(const QString& address);
 // Forced connection check: opens a TCP connection to the host and port of the address and closes it at once,
 // nothing is sent. Blocks for at most about timeoutMs plus the name lookup; callable from any thread.
 bool CanConnect(const QString& address, int timeoutMs);
+// The same, giving up (false) within a tenth of a second once stop turns true; the name lookup itself cannot be
+// cut short.
+bool CanConnect(const QString& address, int timeoutMs, const std::function<bool()>& stop);
 
 } // namespace Platform

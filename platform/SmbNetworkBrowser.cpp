@@ -48,12 +48,18 @@ TNetResource::TKind KindOf(unsigned int smbcType, bool* container) {
 
 QString ErrorText(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
-// Serialises every call into an inner browser. Never destroyed: a worker that outlives its caller may still hold
-// it while the process exits.
-std::mutex& InnerCallLock() {
-  static std::mutex* lock = new std::mutex;
-  return *lock;
+// A failure of this computer (no client, no answer in time), not one the network reported.
+TNetError LocalError(int code, const QString& text = QString()) {
+  return TNetError{code, text.isEmpty() ? ErrorText(code) : text, false};
 }
+
+// A failure the network reported through libsmbclient; an errno of 0 still counts as a failure.
+TNetError NetworkError(int code) {
+  const int number = code != 0 ? code : kNetErrorUnnumbered;
+  return TNetError{number, ErrorText(number), true};
+}
+
+QString TextOf(const TNetError& failure) { return failure.Failed() ? failure.Text : QString(); }
 
 } // namespace
 
@@ -71,13 +77,20 @@ QByteArray TSmbNetworkBrowser::ContainerUrl(const QString& container) {
 }
 
 QList<TNetResource> TSmbNetworkBrowser::Children(const QString& container, QString* error) {
-  QList<TNetResource> result;
+  TNetError failure;
+  QList<TNetResource> result = Enumerate(container, &failure);
   if (error)
-    error->clear();
+    *error = TextOf(failure);
+  return result;
+}
+
+QList<TNetResource> TSmbNetworkBrowser::Enumerate(const QString& container, TNetError* error) {
+  QList<TNetResource> result;
+  TNetError failure;
   SMBCCTX* context = smbc_new_context();
   if (!context) {
     if (error)
-      *error = ErrorText(errno);
+      *error = LocalError(errno != 0 ? errno : ENOMEM);
     return result;
   }
   smbc_setDebug(context, 0);
@@ -88,15 +101,14 @@ QList<TNetResource> TSmbNetworkBrowser::Children(const QString& container, QStri
   smbc_setFunctionAuthData(context, GuestAuthentication);
   if (!smbc_init_context(context)) {
     if (error)
-      *error = ErrorText(errno);
+      *error = LocalError(errno != 0 ? errno : ENOENT);
     smbc_free_context(context, 0);
     return result;
   }
   const QByteArray url = ContainerUrl(container);
   SMBCFILE* folder = smbc_getFunctionOpendir(context)(context, url.constData());
   if (!folder) {
-    if (error)
-      *error = ErrorText(errno);
+    failure = NetworkError(errno);
   } else {
     // One entry at a time; the enumeration ends at the first call that gives no entry.
     errno = 0;
@@ -108,44 +120,70 @@ QList<TNetResource> TSmbNetworkBrowser::Children(const QString& container, QStri
       result.append(resource);
       errno = 0;
     }
-    if (errno != 0 && error)
-      *error = ErrorText(errno);
+    if (errno != 0)
+      failure = NetworkError(errno);
     smbc_getFunctionClosedir(context)(context, folder);
   }
   smbc_free_context(context, 1);
+  if (error)
+    *error = failure;
   return result;
 }
 
+struct TDeadlineNetworkBrowser::TState {
+  std::mutex Lock;
+  std::condition_variable Done;
+  bool Busy = false; // a call into the inner browser has not come back yet
+};
+
 TDeadlineNetworkBrowser::TDeadlineNetworkBrowser(std::shared_ptr<INetworkBrowser> inner, int deadlineMs)
-    : FInner(std::move(inner)), FDeadlineMs(deadlineMs) {}
+    : FInner(std::move(inner)), FDeadlineMs(deadlineMs), FState(std::make_shared<TState>()) {}
+
+TDeadlineNetworkBrowser::~TDeadlineNetworkBrowser() = default;
 
 QList<TNetResource> TDeadlineNetworkBrowser::Children(const QString& container, QString* error) {
+  TNetError failure;
+  QList<TNetResource> result = Enumerate(container, &failure);
+  if (error)
+    *error = TextOf(failure);
+  return result;
+}
+
+QList<TNetResource> TDeadlineNetworkBrowser::Enumerate(const QString& container, TNetError* error) {
   struct TOutcome {
-    std::mutex Lock;
-    std::condition_variable Done;
     bool Finished = false;
     QList<TNetResource> Resources;
-    QString Error;
+    TNetError Error;
   };
+  const std::shared_ptr<TState> state = FState;
+  std::unique_lock<std::mutex> guard(state->Lock);
+  // A hung call still holds the inner browser: fail at once instead of queueing another thread behind it.
+  if (state->Busy) {
+    if (error)
+      *error = LocalError(EBUSY, QStringLiteral("A rede ainda não respondeu à consulta anterior"));
+    return {};
+  }
+  state->Busy = true;
   auto outcome = std::make_shared<TOutcome>();
-  std::thread([outcome, inner = FInner, container] {
+  std::thread([state, outcome, inner = FInner, container] {
+    TNetError failure;
     QList<TNetResource> resources;
-    QString failure;
-    {
-      std::lock_guard<std::mutex> serial(InnerCallLock());
-      resources = inner->Children(container, &failure);
+    try {
+      resources = inner->Enumerate(container, &failure);
+    } catch (...) {
+      failure = LocalError(EIO);
     }
-    std::lock_guard<std::mutex> guard(outcome->Lock);
+    std::lock_guard<std::mutex> done(state->Lock);
     outcome->Resources = std::move(resources);
     outcome->Error = std::move(failure);
     outcome->Finished = true;
-    outcome->Done.notify_all();
+    state->Busy = false;
+    state->Done.notify_all();
   }).detach();
 
-  std::unique_lock<std::mutex> guard(outcome->Lock);
-  if (!outcome->Done.wait_for(guard, std::chrono::milliseconds(FDeadlineMs), [&] { return outcome->Finished; })) {
+  if (!state->Done.wait_for(guard, std::chrono::milliseconds(FDeadlineMs), [&] { return outcome->Finished; })) {
     if (error)
-      *error = QStringLiteral("A rede não respondeu a tempo");
+      *error = LocalError(ETIMEDOUT, QStringLiteral("A rede não respondeu a tempo"));
     return {};
   }
   if (error)

@@ -2,6 +2,8 @@
 
 #include "platform/Folders.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace Util {
@@ -16,6 +18,13 @@ QString InstallSettingsFile() {
 QString InstallSetting(const QString& key, const QString& defaultValue) {
   QSettings settings(InstallSettingsFile(), QSettings::IniFormat);
   return settings.value(QStringLiteral("Install/") + key, defaultValue).toString();
+}
+
+QString TlsCaFile() {
+  const QString file = InstallSetting(QStringLiteral("TlsCaFile")).trimmed();
+  if (file.isEmpty() || QDir::isAbsolutePath(file))
+    return file;
+  return QFileInfo(InstallSettingsFile()).absoluteDir().filePath(file);
 }
 
 } // namespace Util

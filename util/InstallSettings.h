@@ -11,5 +11,8 @@ namespace Util {
 QString InstallSetting(const QString& key, const QString& defaultValue = QString());
 // Full path of the installation settings file in use.
 QString InstallSettingsFile();
+// "TlsCaFile": a PEM file of certificates that secure connections (mail, file transfer) trust besides the
+// system's; a relative path is taken from the settings file's folder. Empty when none is set.
+QString TlsCaFile();
 
 } // namespace Util

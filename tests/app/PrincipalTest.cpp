@@ -288,6 +288,24 @@ TEST_F(PrincipalTest, ControlPanelTwiceCreatesNoDoubles) {
   EXPECT_TRUE(panel->Button(2)->iForm()->isVisible()) << "the second call shows the windows again";
 }
 
+TEST_F(PrincipalTest, ADamagedSmtpFileStillGivesTheControlPanelItsSmtpForm) {
+  QDir().mkpath(DataFolder);
+  QFile ini(DataFolder + "SMTPConfig.ini");
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write("[Geral]\nCC=copia@exemplo.test\n[SMTP]\nHost=smtp.exemplo.test\nPorta=vinte\nSenha=ZZ\n");
+  ini.close();
+  TfrmPrincipalA& window = Start();
+  window.dockControlPanel();
+  TWinSession* panel = window.SessionManager()->Session();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->ButtonCount(), 3);
+  EXPECT_EQ(panel->Button(2)->Name(), "SMTP Config");
+  ASSERT_NE(window.SMTPConfig(), nullptr);
+  EXPECT_EQ(window.SMTPConfig()->cxtxtdtHost->text(), "smtp.exemplo.test");
+  EXPECT_EQ(window.SMTPConfig()->edtCC->text(), "copia@exemplo.test");
+  EXPECT_EQ(window.SMTPConfig()->cxtxtdtporta->text(), "26");
+}
+
 TEST_F(PrincipalTest, WelcomeButtonOpensThePlaceholderInTheWorkArea) {
   TfrmPrincipalA& window = Start();
   window.Apresenta()->advGlassBtnPlayer()->click();

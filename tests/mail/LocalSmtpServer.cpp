@@ -10,9 +10,11 @@ namespace TestSupport {
 namespace {
 
 const char* const kServerScript = R"PY(
-import os, sys
+import logging, os, ssl, sys
 from aiosmtpd.controller import Controller
+from aiosmtpd.smtp import SMTP, AuthResult
 
+logging.disable(logging.CRITICAL)
 out, port = sys.argv[1], int(sys.argv[2])
 
 class Sink:
@@ -26,7 +28,25 @@ class Sink:
         os.rename(base + '.tmp', base + '.eml')
         return '250 OK'
 
-controller = Controller(Sink(), hostname='127.0.0.1', port=port)
+# Every AUTH command is noted, whatever becomes of it, before anything else reads it.
+class NotingSMTP(SMTP):
+    async def smtp_AUTH(self, arg):
+        with open(os.path.join(out, 'auth.log'), 'a') as f:
+            f.write((arg or '').split(' ')[0] + '\n')
+        return await super().smtp_AUTH(arg)
+
+class NotingController(Controller):
+    def factory(self):
+        return NotingSMTP(self.handler, **self.SMTP_kwargs)
+
+options = {}
+if len(sys.argv) > 4:
+    context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+    context.load_cert_chain(sys.argv[3], sys.argv[4])
+    options = dict(tls_context=context, require_starttls=True, auth_require_tls=True,
+                   authenticator=lambda *args: AuthResult(success=True))
+
+controller = NotingController(Sink(), hostname='127.0.0.1', port=port, **options)
 controller.start()
 print('READY', flush=True)
 sys.stdin.read()
@@ -132,7 +152,7 @@ QList<TMimePart> TReceivedMail::Parts() const {
 
 TLocalSmtpServer::~TLocalSmtpServer() { Stop(); }
 
-bool TLocalSmtpServer::Start(const QString& folder) {
+bool TLocalSmtpServer::Start(const QString& folder, const QString& certificate, const QString& key) {
   FFolder = folder;
   QDir().mkpath(folder);
   {
@@ -144,7 +164,8 @@ bool TLocalSmtpServer::Start(const QString& folder) {
   FProcess = std::make_unique<QProcess>();
   FProcess->setProcessChannelMode(QProcess::ForwardedErrorChannel);
   FProcess->start(QStringLiteral("/usr/bin/python3"),
-                  {QStringLiteral("-c"), QString::fromUtf8(kServerScript), folder, QString::number(FPort)});
+                  QStringList{QStringLiteral("-c"), QString::fromUtf8(kServerScript), folder, QString::number(FPort)} +
+                      (certificate.isEmpty() ? QStringList() : QStringList{certificate, key}));
   if (!FProcess->waitForStarted(10000))
     return false;
   QByteArray output;
@@ -185,6 +206,21 @@ QList<TReceivedMail> TLocalSmtpServer::Received() const {
     mails << mail;
   }
   return mails;
+}
+
+QStringList TLocalSmtpServer::AuthAttempts() const {
+  QFile log(FFolder + QStringLiteral("/auth.log"));
+  if (!log.open(QIODevice::ReadOnly))
+    return {};
+  return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+bool MakeSelfSignedCertificate(const QString& certificate, const QString& key) {
+  QProcess openssl;
+  openssl.start(QStringLiteral("openssl"),
+                {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                 "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", certificate});
+  return openssl.waitForFinished(60000) && openssl.exitStatus() == QProcess::NormalExit && openssl.exitCode() == 0;
 }
 
 void TLocalSmtpServer::Clear() const {

@@ -33,12 +33,15 @@ struct TReceivedMail {
 class TLocalSmtpServer {
 public:
   ~TLocalSmtpServer();
-  // Starts the server writing into folder; false when it did not come up.
-  bool Start(const QString& folder);
+  // Starts the server writing into folder; false when it did not come up. With a certificate and its key, the
+  // server offers STARTTLS with them, requires it before mail, and accepts any account once it is on.
+  bool Start(const QString& folder, const QString& certificate = QString(), const QString& key = QString());
   void Stop();
   quint16 Port() const { return FPort; }
   // Every message received so far, oldest first.
   QList<TReceivedMail> Received() const;
+  // The mechanism of every AUTH command the server received, oldest first.
+  QStringList AuthAttempts() const;
   // Forgets the messages received so far.
   void Clear() const;
 
@@ -47,6 +50,9 @@ private:
   QString FFolder;
   quint16 FPort = 0;
 };
+
+// Makes a self-signed certificate for 127.0.0.1 and its key with the openssl command; false on failure.
+bool MakeSelfSignedCertificate(const QString& certificate, const QString& key);
 
 // A local port with nothing listening on it.
 quint16 ClosedLocalPort();

@@ -42,8 +42,7 @@ protected:
     ASSERT_TRUE(FServerUp) << "the local SMTP server (aiosmtpd) did not start";
     FServer->Clear();
     InitSharedState();
-    UseInstallSettings("[Install]\nContactEmail=" + kContact.toUtf8() + "\nSmtpHost=127.0.0.1\nSmtpAccount=" +
-                       kAccount.toUtf8() + "\nSmtpPassword=" + kPassword.toUtf8() + "\nCipherKey=ChaveDeTeste\n");
+    UseInstallSettings(InstallText());
     Util::InternetOnline = true;
     TfrmSMTPConfig::SenderCompany.clear();
   }
@@ -51,6 +50,11 @@ protected:
   void TearDown() override {
     form.reset();
     QuorvelTest::TearDown();
+  }
+
+  static QByteArray InstallText() {
+    return "[Install]\nContactEmail=" + kContact.toUtf8() + "\nSmtpHost=127.0.0.1\nSmtpAccount=" + kAccount.toUtf8() +
+           "\nSmtpPassword=" + kPassword.toUtf8() + "\nCipherKey=ChaveDeTeste\n";
   }
 
   // An initialised form pointed at the local server, the user's data filled in and applied.
@@ -156,6 +160,54 @@ TEST_F(SMTPConfigTest, APortThatIsNotANumberIsAConversionErrorAndNothingIsWritte
   ASSERT_EQ(dialogs.Texts("Error").size(), 2);
   EXPECT_TRUE(dialogs.Texts("Error").last().startsWith(QStringLiteral("Erro! ")));
   EXPECT_TRUE(Received().isEmpty());
+}
+
+TEST_F(SMTPConfigTest, AceitarThatCouldNotWriteShowsTheErrorNotSuccess) {
+  // The data folder lies below a file, so nothing can be created there, whoever runs the test.
+  const QString blocker = WriteFile(TempPath("bloqueio"), "x");
+  form = std::make_unique<TfrmSMTPConfig>();
+  form->Inicializar(blocker + "/dados");
+  form->btnAceitarClick();
+  EXPECT_EQ(form->lblInfo->text(), QStringLiteral("Clique em aceitar para gravar as informações"));
+  EXPECT_EQ(dialogs.Texts("Error"),
+            QStringList{QStringLiteral("Não foi possível gravar ") + blocker + "/dados/SMTPConfig.ini"});
+}
+
+TEST_F(SMTPConfigTest, ADamagedFileReadsEachBadValueAsItsDefaultAndLogsIt) {
+  const QByteArray readable = Util::CipherText("C", "senha guardada").toLatin1();
+  const QByteArray withoutCipherKey =
+      "[Install]\nContactEmail=" + kContact.toUtf8() + "\nSmtpHost=127.0.0.1\nSmtpPassword=" + kPassword.toUtf8();
+  // The last case takes the cipher key away for good.
+  const struct {
+    QByteArray Smtp;
+    bool DropCipherKey;
+    const char* Password;
+    const char* Port;
+    const char* Logged;
+  } cases[] = {
+      {"Senha=ZZ-nao-cifrada\nPorta=2525", false, "s3gredo-da-conta", "2525", "Senha"},
+      {"Senha=" + readable + "\nPorta=vinte", false, "senha guardada", "26", "Porta"},
+      {"Senha=" + readable + "\nPorta=2525", true, "s3gredo-da-conta", "2525", "Senha"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Smtp.constData());
+    if (c.DropCipherKey)
+      UseInstallSettings(withoutCipherKey);
+    WriteFile(Util::DataFolder + "SMTPConfig.ini",
+              "[Geral]\nCC=copia@exemplo.test\n[SMTP]\nHost=smtp.exemplo.test\n" + c.Smtp + "\n");
+    QFile::remove(Util::LogFileName);
+    form = std::make_unique<TfrmSMTPConfig>();
+    ASSERT_NO_THROW(form->Inicializar(Util::DataFolder));
+    EXPECT_EQ(form->cxtxtdtHost->text(), "smtp.exemplo.test");
+    EXPECT_EQ(form->edtCC->text(), "copia@exemplo.test");
+    EXPECT_EQ(form->cxtxtdtsenha->text(), QString::fromUtf8(c.Password));
+    EXPECT_EQ(form->cxtxtdtporta->text(), QString::fromUtf8(c.Port));
+    const QString log = QString::fromLatin1(ReadFile(Util::LogFileName));
+    EXPECT_TRUE(log.contains("\"" + QString::fromUtf8(c.Logged) + "\"")) << log.toStdString();
+    EXPECT_FALSE(log.contains("ZZ-nao-cifrada") || log.contains(QString::fromLatin1(readable)));
+    // The crash window's mailer is made over the same file.
+    EXPECT_NO_THROW(SMTPCrashMailerFactory()(Util::DataFolder));
+  }
 }
 
 TEST_F(SMTPConfigTest, SendMailCarriesEveryPartOfTheMessage) {
@@ -298,6 +350,49 @@ TEST_F(SMTPConfigTest, CrashMailerSendsThroughItsOwnForm) {
       << mailer->LastError().toStdString();
   ASSERT_EQ(Received().size(), 1);
   EXPECT_EQ(Received().first().RcptTo, QStringList{kAccount});
+}
+
+TEST_F(SMTPConfigTest, StartTlsSendsOnlyToACertificateTheInstallationTrusts) {
+  const QString certificate = TempPath("tls/servidor.pem"), key = TempPath("tls/servidor.key");
+  const QString stranger = TempPath("tls/outro.pem"), strangerKey = TempPath("tls/outro.key");
+  ASSERT_TRUE(TestSupport::MakeSelfSignedCertificate(certificate, key));
+  ASSERT_TRUE(TestSupport::MakeSelfSignedCertificate(stranger, strangerKey));
+  TestSupport::TLocalSmtpServer server;
+  ASSERT_TRUE(server.Start(TempPath("tls/mails"), certificate, key)) << "aiosmtpd with STARTTLS did not start";
+
+  Mail::TSmtpSettings settings;
+  settings.Host = "127.0.0.1";
+  settings.Port = server.Port();
+  settings.UseAuthentication = true;
+  settings.UserName = kAccount;
+  settings.Password = kPassword;
+  Mail::TMailMessage message;
+  message.From = "cliente@exemplo.test";
+  message.Recipients = QStringList{"destino@exemplo.test"};
+  message.Subject = "Por TLS";
+  message.Body = QStringList{"corpo"};
+
+  // The system's store alone and a file of another certificate do not make this one trusted.
+  for (const QString& trusted : {QString(), stranger}) {
+    SCOPED_TRACE(trusted.toStdString());
+    UseInstallSettings(InstallText() + "TlsCaFile=" + trusted.toUtf8() + "\n");
+    try {
+      Mail::TSmtpClient().Send(settings, message);
+      ADD_FAILURE() << "sent to a server whose certificate is not trusted";
+    } catch (const Util::EInOutError& e) {
+      EXPECT_TRUE(e.Message().startsWith(QStringLiteral("O certificado do servidor não foi aceito")))
+          << e.Message().toStdString();
+      EXPECT_FALSE(e.Message().contains(kPassword));
+    }
+    EXPECT_TRUE(server.AuthAttempts().isEmpty()) << "the account never crossed the wire";
+    EXPECT_TRUE(server.Received().isEmpty());
+  }
+
+  UseInstallSettings(InstallText() + "TlsCaFile=" + certificate.toUtf8() + "\n");
+  ASSERT_NO_THROW(Mail::TSmtpClient().Send(settings, message));
+  ASSERT_EQ(server.Received().size(), 1);
+  EXPECT_EQ(server.Received().first().RcptTo, QStringList{"destino@exemplo.test"});
+  EXPECT_FALSE(server.AuthAttempts().isEmpty()) << "the account is sent once the connection is secured";
 }
 
 TEST(SmtpMessageTextTest, AddressesAndHeaderTexts) {

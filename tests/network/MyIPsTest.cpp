@@ -2,14 +2,20 @@
 
 #include "network/uMyNetRes.h"
 #include "network/ufrmMyIPs.h"
+#include "platform/SmbNetworkBrowser.h"
 #include "tests/network/MyIPsFakeBrowser.h"
 #include "tests/support/QuorvelTest.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -85,7 +91,7 @@ TEST_F(MyIPsTest, ListShowsWorkgroupComputersAndCheckingOneChoosesItsAddress) {
 }
 
 TEST_F(MyIPsTest, NoNetworkGivesAnEmptyListAndAnEmptyTreeWithItsMessage) {
-  browser.FailEverything("A rede não respondeu a tempo");
+  browser.FailEverything(EHOSTUNREACH);
   TfrmMyIPs form;
   Edit(form, "cxtextedtDominio")->setText("GRUPO");
   form.cxbtnRefreshClick();
@@ -97,6 +103,12 @@ TEST_F(MyIPsTest, NoNetworkGivesAnEmptyListAndAnEmptyTreeWithItsMessage) {
   EXPECT_EQ(form.MyNetRes()->FTreeIP->topLevelItemCount(), 0);
   EXPECT_TRUE(form.MyNetRes()->IPs().isEmpty());
   EXPECT_EQ(dialogs.Texts(), QStringList({"Unable to Enumerate the Network.\nA network-specific error occurred."}));
+
+  // A failure of this computer rather than of the network (no answer in time) has no second line.
+  dialogs.Shown.clear();
+  browser.FailEverything(ETIMEDOUT, false);
+  form.MyNetRes()->Update();
+  EXPECT_EQ(dialogs.Texts(), QStringList({"Unable to Enumerate the Network."}));
 }
 
 TEST_F(MyIPsTest, TreeShowsTheNeighbourhoodAndClickingANodeChoosesItsAddress) {
@@ -107,7 +119,7 @@ TEST_F(MyIPsTest, TreeShowsTheNeighbourhoodAndClickingANodeChoosesItsAddress) {
   browser.Add("WORKGROUP", "impressora", TKind::nrOther);
   browser.Add("WORKGROUP", " docs ", TKind::nrShare);
   browser.Add("SUB", "127.0.0.1", TKind::nrServer);
-  browser.Fail("FECHADO", "Acesso negado");
+  browser.Fail("FECHADO", EACCES);
 
   TfrmMyIPs form;
   Mode(form, "rgModeArvore")->setChecked(true);
@@ -117,7 +129,7 @@ TEST_F(MyIPsTest, TreeShowsTheNeighbourhoodAndClickingANodeChoosesItsAddress) {
   EXPECT_FALSE(tree->isHidden());
   EXPECT_EQ(TreeTexts(tree), QStringList({"WORKGROUP  (Grupo de trabalho)", "  localhost (127.0.0.1)  (Servidor)",
                                           "  SUB", "    127.0.0.1 (127.0.0.1)", "  docs", "FECHADO",
-                                          "  <Couldn't Enumerate Resources(Error #Acesso negado>"}));
+                                          "  <Couldn't Enumerate Resources(Error #13>"}));
   EXPECT_EQ(form.MyNetRes()->IPs(), QStringList({"127.0.0.1"}));
   EXPECT_EQ(form.MyNetRes()->IPBases(), QStringList({"127.0.0"}));
   EXPECT_EQ(form.MyNetRes()->NamesAndIPs(), QStringList({"WORKGROUP", "localhost", "127.0.0.1"}));
@@ -149,6 +161,90 @@ TEST_F(MyIPsTest, TreeShowsTheNeighbourhoodAndClickingANodeChoosesItsAddress) {
   EXPECT_EQ(Child<QWidget>(form, "pnlBase")->findChildren<QTreeWidget*>().size(), 1);
   EXPECT_GT(browser.Calls.size(), callsBefore);
   EXPECT_EQ(tree->topLevelItemCount(), 2);
+}
+
+TEST_F(MyIPsTest, AContainerThatBreaksOffKeepsItsEntriesAndNamesTheError) {
+  browser.Add("", "WORKGROUP", TKind::nrDomain, QString(), true);
+  browser.Add("WORKGROUP", "localhost", TKind::nrServer);
+  browser.Fail("WORKGROUP", ECONNRESET);
+  TMyNetRes tree(nullptr, false);
+  EXPECT_EQ(TreeTexts(tree.FTreeIP), QStringList({"WORKGROUP", "  localhost (127.0.0.1)"}));
+  EXPECT_EQ(dialogs.Texts(), QStringList{QStringLiteral("Error #%1 Walking Resources.").arg(ECONNRESET)});
+}
+
+// A neighbourhood that hangs on one container until released, as a silent libsmbclient does.
+class THangingBrowser final : public Platform::INetworkBrowser {
+public:
+  QList<Platform::TNetResource> Children(const QString& container, QString* error = nullptr) override {
+    Calls.fetch_add(1);
+    if (container == "MUDO") {
+      std::unique_lock<std::mutex> guard(Lock);
+      Released.wait(guard, [this] { return Free; });
+    }
+    if (error)
+      error->clear();
+    if (container.isEmpty())
+      return {{"MUDO", QString(), TKind::nrDomain, true},
+              {"CASA", QString(), TKind::nrDomain, true},
+              {"TRABALHO", QString(), TKind::nrDomain, true}};
+    return {{"localhost", QString(), TKind::nrServer, false}};
+  }
+  void Release() {
+    std::lock_guard<std::mutex> guard(Lock);
+    Free = true;
+    Released.notify_all();
+  }
+  std::atomic<int> Calls{0};
+
+private:
+  std::mutex Lock;
+  std::condition_variable Released;
+  bool Free = false;
+};
+
+TEST_F(MyIPsTest, AHungNetworkCostsOneDeadlineAndLaterCallsFailAtOnce) {
+  auto hanging = std::make_shared<THangingBrowser>();
+  Platform::TDeadlineNetworkBrowser bounded(hanging, 300);
+  Platform::INetworkBrowser* previous = &Platform::NetworkBrowser();
+  Platform::SetNetworkBrowser(&bounded);
+  TMyNetRes tree(nullptr, true);
+  QElapsedTimer clock;
+  clock.start();
+  tree.Update();
+  EXPECT_LT(clock.elapsed(), 2000);
+  EXPECT_EQ(TreeTexts(tree.FTreeIP),
+            QStringList({"MUDO", QStringLiteral("  <Couldn't Enumerate Resources(Error #%1>").arg(ETIMEDOUT), "CASA",
+                         QStringLiteral("  <Couldn't Enumerate Resources(Error #%1>").arg(EBUSY), "TRABALHO",
+                         QStringLiteral("  <Couldn't Enumerate Resources(Error #%1>").arg(EBUSY)}));
+  EXPECT_EQ(hanging->Calls.load(), 2) << "no thread waits behind the hung one";
+
+  // Once the hung call comes back, the neighbourhood answers again.
+  hanging->Release();
+  QString error;
+  for (int i = 0; i < 100 && bounded.Children("CASA", &error).isEmpty(); ++i)
+    QThread::msleep(10);
+  EXPECT_TRUE(error.isEmpty());
+  Platform::SetNetworkBrowser(previous);
+}
+
+TEST_F(MyIPsTest, TheWholeWalkEndsByItsDeadlineWithWhatItFound) {
+  for (const char* group : {"A", "B", "C", "D", "E", "F"}) {
+    browser.Add("", group, TKind::nrDomain, QString(), true);
+    browser.Add(group, "127.0.0.1", TKind::nrServer);
+  }
+  browser.DelayMs = 150;
+  TMyNetRes tree(nullptr, true);
+  tree.p_WalkDeadlineMs(400);
+  QElapsedTimer clock;
+  clock.start();
+  tree.Update();
+  EXPECT_LT(clock.elapsed(), 1000);
+  const QStringList texts = TreeTexts(tree.FTreeIP);
+  ASSERT_GE(texts.size(), 2);
+  EXPECT_LT(texts.size(), 12) << "the walk stopped before the last groups";
+  EXPECT_EQ(texts.mid(0, 2), QStringList({"A", "  127.0.0.1 (127.0.0.1)"}));
+  EXPECT_EQ(tree.IPs(), QStringList({"127.0.0.1"})) << "what was found is collected";
+  EXPECT_EQ(dialogs.Texts(), QStringList{QStringLiteral("Error #%1 Walking Resources.").arg(ETIMEDOUT)});
 }
 
 TEST_F(MyIPsTest, WorkgroupComesFromTheGlobalSectionOfTheSambaSettings) {

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +19,9 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -80,6 +83,7 @@ protected:
 
   void TearDown() override {
     form.reset();
+    TThreadInternet::SetCheck({});
     Platform::SetNetworkState(nullptr);
     QuorvelTest::TearDown();
   }
@@ -170,6 +174,19 @@ TEST_F(InternetMonitorTest, AceitarWritesTheSettingsAndAppliesMinuteIntervals) {
   EXPECT_FALSE(form->tmrInternet->isActive());
 }
 
+TEST_F(InternetMonitorTest, AceitarThatCouldNotWriteShowsTheErrorNotSuccess) {
+  CreateForm();
+  // The data folder lies below a file, so nothing can be created there, whoever runs the test.
+  const QString blocker = WriteFile(TempPath("bloqueio"), "x");
+  form->inicializar(blocker + "/dados");
+  form->cxspinLan->setValue(3);
+  form->btnBtnAceitarClick();
+  EXPECT_EQ(form->lblInfo->text(), QStringLiteral("Clique em aceitar para gravar as informações"));
+  EXPECT_EQ(dialogs.Texts("Error"),
+            QStringList{QStringLiteral("Não foi possível gravar ") + blocker + "/dados/CheckLan.ini"});
+  EXPECT_EQ(form->tmrNetwork->interval(), 180000) << "the intervals still apply to this run";
+}
+
 TEST_F(InternetMonitorTest, ProbeReportsLogOnlyTheTransitionsAndSetTheNextInterval) {
   CreateForm();
   form->cxspinInternet->setValue(5);
@@ -215,6 +232,41 @@ TEST_F(InternetMonitorTest, AReportForAMonitorThatIsGoneDoesNothing) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(probe.isNull()) << "the probe deletes itself";
+  EXPECT_FALSE(Util::InternetOnline);
+}
+
+TEST_F(InternetMonitorTest, StoppingAsksEveryProbeToStopWaitsBrieflyAndNoneReportsAfterwards) {
+  // One probe gives up as soon as it is asked to; the other ignores the request for longer than the wait.
+  std::atomic<int> gaveUp{0};
+  TThreadInternet::SetCheck([&gaveUp](const QString& url, int, const std::function<bool()>& stop) {
+    if (url.contains("teimosa")) {
+      QThread::msleep(800);
+      return true;
+    }
+    while (!stop())
+      QThread::msleep(5);
+    ++gaveUp;
+    return true;
+  });
+  form = std::make_unique<TfrmiNetConnection>(); // creation starts the first probe
+  form->cxtxtdtURL->setText("http://teimosa.test/");
+  form->tmrInternetTimer();
+  QPointer<TThreadInternet> stubborn = form->p_ThreadInternet();
+  ASSERT_FALSE(stubborn.isNull());
+  EXPECT_EQ(form->p_RunningProbes(), 2);
+  TReports reported(form.get());
+
+  QElapsedTimer clock;
+  clock.start();
+  form->StopProbes(300);
+  EXPECT_LT(clock.elapsed(), 700) << "the wait is bounded";
+  EXPECT_EQ(gaveUp.load(), 1);
+  form->tmrInternetTimer();
+  EXPECT_EQ(form->p_RunningProbes(), 0) << "no probe starts once stopped";
+
+  ASSERT_FALSE(stubborn.isNull());
+  EXPECT_TRUE(stubborn->wait(5000));
+  EXPECT_FALSE(reported.Wait(300)) << "a probe that outlived the stop reports nothing";
   EXPECT_FALSE(Util::InternetOnline);
 }
 
@@ -289,6 +341,20 @@ TEST(ProbeTargetTest, HostAndPortOfAnAddress) {
     EXPECT_EQ(target.Port, c.Port) << c.Address;
   }
   EXPECT_FALSE(Platform::CanConnect(QString(), 100));
+}
+
+TEST(CanConnectTest, ASilentHostIsGivenUpSoonOnceTheCallerAsksToStop) {
+  // A listener whose queue is full: the system drops further connection requests, as a silent host does.
+  QTcpServer full;
+  full.setListenBacklogSize(0);
+  ASSERT_TRUE(full.listen(QHostAddress::LocalHost, 0));
+  QTcpSocket first;
+  first.connectToHost(QHostAddress::LocalHost, full.serverPort());
+  ASSERT_TRUE(first.waitForConnected(2000));
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_FALSE(Platform::CanConnect(Url(full.serverPort()), 10000, [&clock] { return clock.elapsed() > 200; }));
+  EXPECT_LT(clock.elapsed(), 1500);
 }
 
 } // namespace

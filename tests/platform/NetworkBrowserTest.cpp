@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <atomic>
+#include <cerrno>
 #include <thread>
 
 using Platform::TNetResource;
@@ -54,11 +55,22 @@ TEST(NetworkBrowser, DeadlineGivesTheInnerAnswerOrGivesUp) {
   inner->Held = true;
   QElapsedTimer clock;
   clock.start();
-  EXPECT_TRUE(browser.Children("WG", &error).isEmpty());
+  Platform::TNetError failure;
+  EXPECT_TRUE(browser.Enumerate("WG", &failure).isEmpty());
   EXPECT_LT(clock.elapsed(), 2000);
-  EXPECT_FALSE(error.isEmpty());
-  EXPECT_NE(error, "partial");
-  inner->Held = false; // let the abandoned worker finish
+  EXPECT_EQ(failure.Code, ETIMEDOUT);
+  EXPECT_FALSE(failure.Extended);
+
+  // While that call is still hung, the next one fails at once instead of queueing behind it.
+  clock.restart();
+  EXPECT_TRUE(browser.Enumerate("WG", &failure).isEmpty());
+  EXPECT_LT(clock.elapsed(), 100);
+  EXPECT_EQ(failure.Code, EBUSY);
+
+  inner->Held = false; // the hung call comes back; the browser answers again
+  for (int i = 0; i < 200 && browser.Children("WG", &error).isEmpty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(error, "partial");
 }
 
 class RealNetworkBrowser : public TestSupport::QuorvelTest {};
