@@ -4,5 +4,8 @@ namespace Util {
 
 QString PhotosFolder;
 QString CepFolder;
+QString CurrentUser;
+
+void ResetUsersState() { CurrentUser.clear(); }
 
 } // namespace Util

@@ -13,4 +13,9 @@ namespace Util {
 extern QString PhotosFolder; // PersonalFolder + "/Fotos"
 extern QString CepFolder;    // the address-data folder "cep"
 
+// The name of the user logged in; empty until a login.
+extern QString CurrentUser;
+// Empties the users' shared values (at a logout, and between tests).
+void ResetUsersState();
+
 } // namespace Util
