@@ -234,10 +234,12 @@ void TfrmNotes::ShowItem(const QString& aItem) {
 void TfrmNotes::RefreshNotes() {
   if (!FNotes || !FNotes->GetSection(kSection))
     return;
-  cxListBoxNotesList->clear();
+  QStringList titles;
   for (const TIniHeader* header : FNotes->p_Section()->p_Headers())
     if (!header->p_deleted())
-      cxListBoxNotesList->addItem(header->p_Nome());
+      titles.append(header->p_Nome());
+  cxListBoxNotesList->clear();
+  cxListBoxNotesList->addItems(titles);
 }
 
 bool TfrmNotes::SaveNotes() {
