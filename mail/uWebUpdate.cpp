@@ -228,6 +228,23 @@ TWebUpdate::TFetch TWebUpdate::Fetch(const QString& aName, qint64 aLimit, QByteA
   }
   char errorText[CURL_ERROR_SIZE] = {0};
   CURL* e = easy.get();
+  // Certificates the installation trusts besides the system's: one bundle of the system's and those.
+  QByteArray trusted;
+  curl_blob trustedBlob{};
+  const QString caFile = Util::InstallSetting(QStringLiteral("TlsCaFile")).trimmed();
+  if (!caFile.isEmpty()) {
+    char* systemCa = nullptr;
+    if (curl_easy_getinfo(e, CURLINFO_CAINFO, &systemCa) == CURLE_OK && systemCa) {
+      QFile system(QFile::decodeName(systemCa));
+      if (system.open(QIODevice::ReadOnly))
+        trusted = system.readAll() + '\n';
+    }
+    QFile extra(caFile);
+    if (extra.open(QIODevice::ReadOnly))
+      trusted += extra.readAll();
+    trustedBlob = {trusted.data(), size_t(trusted.size()), CURL_BLOB_NOCOPY};
+    curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &trustedBlob);
+  }
   curl_easy_setopt(e, CURLOPT_URL, address.constData());
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "ftp");
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
