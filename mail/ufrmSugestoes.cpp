@@ -166,7 +166,9 @@ QString TfrmSugestoes::MessageTitle() const { return cxtextedtMessTitle->text().
 
 void TfrmSugestoes::inicializar(const QString& aPath) {
   FPath = Util::SetTrailingChar(aPath, QLatin1Char('/'), true);
-  FAdded = false;
+  // A message still being composed keeps its pieces: it can be sent after the panel is opened again.
+  if (!FMensagem)
+    FAdded = false;
   FArqs.reset();
   FArqs = MailForms::OpenDocument(FPath, QStringLiteral("MensagensEnviadas"), QStringLiteral(".ArqMess"));
   FInitiated = true;

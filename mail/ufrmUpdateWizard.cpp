@@ -201,6 +201,14 @@ void TfrmUpdateWizard::btnObterClick() {
 
 void TfrmUpdateWizard::btnCancelarClick() { FUpdate->Cancel(); }
 
+void TfrmUpdateWizard::reject() {
+  if (FBusy) {
+    FUpdate->Cancel();
+    return;
+  }
+  QDialog::reject();
+}
+
 void TfrmUpdateWizard::btnReiniciarClick() {
   const QString package = FLast.SavedFile;
   if (package.isEmpty())

@@ -37,6 +37,8 @@ public:
   void btnReiniciarClick();
   // Opens the text of a view in the desktop's text editor.
   void ExibirNoNotepad(QPlainTextEdit* aView);
+  // Closing the wizard during a transfer cancels the transfer first.
+  void reject() override;
 
   QStackedWidget* pages;
   QLabel* lblWelcome;

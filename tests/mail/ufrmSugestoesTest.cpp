@@ -120,6 +120,8 @@ TEST_F(SugestoesTest, PiecesAreKeptAtOnceUnderTheirKindsAndAMessageContinuesAfte
 TEST_F(SugestoesTest, EnviarMailsTheBodyToTheMailboxAndTheHistoryResendsIt) {
   NewForm();
   AddPiece("Ideia", 0, "Mais cores");
+  // The control panel opened again initialises the form anew; the message being composed stays sendable.
+  form->inicializar(Util::DataFolder);
   form->cxbtnEnviarClick();
   EXPECT_EQ(dialogs.Texts(), QStringList{"Email enviado"});
   QList<TestSupport::TReceivedMail> mails = Received();
