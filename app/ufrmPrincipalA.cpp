@@ -2,9 +2,13 @@
 
 #include "app/uMainPanels.h"
 #include "app/ufrmLeftBarA.h"
+#include "mail/ufrmNotes.h"
 #include "mail/ufrmSMTPConfig.h"
+#include "mail/ufrmSobre.h"
+#include "mail/ufrmSugestoes.h"
 #include "shell/uMyException.h"
 #include "shell/uWinSession.h"
+#include "users/uUsersState.h"
 #include "util/Util.h"
 
 #include <QAction>
@@ -79,4 +83,25 @@ void TfrmPrincipalA::dockControlPanel() {
   if (FSMTPConfig)
     OpenWorkForm(FSMTPConfig, FCPanel, QStringLiteral("SMTP Config"), QStringLiteral("Configuração de emails"), false,
                  true);
+  if (!FSobre)
+    FSobre = new TfrmSobreA(DockPanelWorks);
+  OpenWorkForm(FSobre, FCPanel, QStringLiteral("Sobre"), QStringLiteral("Sobre o aplicativo"), false, true);
+  if (!FNotes) {
+    FNotes = new TfrmNotesA(DockPanelWorks);
+    FNotes->p_SMTPConfig(FSMTPConfig);
+  }
+  FNotes->Inicializar(Util::SetTrailingChar(Util::PersonalFolder, QLatin1Char('/'), true), QString(),
+                      Util::CurrentUser);
+  OpenWorkForm(FNotes, FCPanel, QStringLiteral("Anotações"), QStringLiteral("Anotações e lista de afazeres"), false,
+               true);
+  if (!FSugestoes) {
+    FSugestoes = new TfrmSugestoes(DockPanelWorks);
+    FSugestoes->p_SMTPConfig(FSMTPConfig);
+  }
+  FSugestoes->inicializar(Util::SetTrailingChar(Util::DataFolder, QLatin1Char('/'), true));
+  OpenWorkForm(FSugestoes, FCPanel, QStringLiteral("Sugestões"), QStringLiteral("Sugestões e criticas"), false, false);
 }
+
+TfrmSobreA* TfrmPrincipalA::SobreA() const { return FSobre; }
+TfrmNotesA* TfrmPrincipalA::NotesA() const { return FNotes; }
+TfrmSugestoes* TfrmPrincipalA::Sugestoes() const { return FSugestoes; }

@@ -10,6 +10,9 @@
 
 class TfrmLeftBarA;
 class TfrmSMTPConfig;
+class TfrmSobreA;
+class TfrmNotesA;
+class TfrmSugestoes;
 
 class TfrmPrincipalA : public TfrmPrincipal, public IWelcomeHost {
   Q_OBJECT
@@ -26,6 +29,9 @@ public:
   TfrmApresenta* Apresenta() const { return FApresenta; }
   TfrmLeftBarA* LeftBarA() const;
   TfrmSMTPConfig* SMTPConfig() const;
+  TfrmSobreA* SobreA() const;
+  TfrmNotesA* NotesA() const;
+  TfrmSugestoes* Sugestoes() const;
 
   // What the welcome screen asks of the main window.
   QWidget* HostWindow() override { return this; }
@@ -41,4 +47,7 @@ private:
 
   QPointer<TfrmApresenta> FApresenta;
   QPointer<TfrmSMTPConfig> FSMTPConfig;
+  QPointer<TfrmSobreA> FSobre;
+  QPointer<TfrmNotesA> FNotes;
+  QPointer<TfrmSugestoes> FSugestoes;
 };

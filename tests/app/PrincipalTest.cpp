@@ -7,7 +7,10 @@
 #include "app/ufrmVendasA.h"
 #include "images/ufrmApresenta.h"
 #include "images/ufrmVideoMan.h"
+#include "mail/ufrmNotes.h"
 #include "mail/ufrmSMTPConfig.h"
+#include "mail/ufrmSobre.h"
+#include "mail/ufrmSugestoes.h"
 #include "platform/Folders.h"
 #include "platform/GlobalHotKey.h"
 #include "shell/uFrameTop.h"
@@ -16,6 +19,7 @@
 #include "storage/uManager.h"
 #include "tests/support/FakeShell.h"
 #include "tests/support/QuorvelTest.h"
+#include "users/uUsersState.h"
 #include "util/Util.h"
 
 #include <QAbstractButton>
@@ -46,7 +50,7 @@ protected:
     QuorvelTest::SetUp();
     // Every address the program could reach stays on the loopback address.
     UseInstallSettings("[Install]\nInternetProbeURL=http://127.0.0.1:9\nSmtpHost=127.0.0.1\n"
-                       "ProductURL=http://127.0.0.1:9/produtos\n");
+                       "ProductURL=http://127.0.0.1:9/produtos\nSuggestionsEmail=sugestoes@zenva.test\n");
     ExeFolder = TempPath("program/");
     QDir().mkpath(ExeFolder);
     Documents = Home() + "/Documents";
@@ -55,6 +59,7 @@ protected:
   }
   void TearDown() override {
     Window.reset();
+    Util::ResetUsersState();
     QuorvelTest::TearDown();
   }
 
@@ -272,20 +277,33 @@ TEST_F(PrincipalTest, ControlPanelTwiceCreatesNoDoubles) {
   TWinSession* panel = window.SessionManager()->Session();
   ASSERT_NE(panel, nullptr);
   EXPECT_FALSE(panel->Button(2)->iForm()->isVisible()) << "the panel's forms start minimized";
+  EXPECT_FALSE(panel->Button(3)->iForm()->isVisible());
+  EXPECT_FALSE(panel->Button(4)->iForm()->isVisible());
+  EXPECT_TRUE(panel->Button(5)->iForm()->isVisible()) << "the suggestions start shown";
+  EXPECT_TRUE(window.NotesA()->p_User().isEmpty());
+  Util::CurrentUser = QStringLiteral("ana");
   window.dockControlPanel();
 
   EXPECT_EQ(window.SessionBar->count(), 2);
   EXPECT_EQ(window.SessionManager()->Session(), panel);
   EXPECT_EQ(panel->SessionName(), "Painel de Controle");
   EXPECT_EQ(panel->SessionHint(), "Sessão de configuração");
-  ASSERT_EQ(panel->ButtonCount(), 3);
+  ASSERT_EQ(panel->ButtonCount(), 6);
   EXPECT_EQ(window.findChildren<TfrmSMTPConfig*>().size(), 1);
-  const char* const captions[] = {"Alertas", "Conexão", "SMTP Config"};
-  for (int i = 0; i < 3; ++i) {
+  EXPECT_EQ(window.findChildren<TfrmSobreA*>().size(), 1);
+  EXPECT_EQ(window.findChildren<TfrmNotesA*>().size(), 1);
+  EXPECT_EQ(window.findChildren<TfrmSugestoes*>().size(), 1);
+  const char* const captions[] = {"Alertas", "Conexão", "SMTP Config", "Sobre", "Anotações", "Sugestões"};
+  for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(panel->Button(i)->Name(), QString::fromUtf8(captions[i]));
     EXPECT_FALSE(panel->Button(i)->iCanClose());
   }
   EXPECT_TRUE(panel->Button(2)->iForm()->isVisible()) << "the second call shows the windows again";
+  EXPECT_EQ(window.Sugestoes()->p_SMTPConfig(), window.SMTPConfig());
+  EXPECT_EQ(window.NotesA()->p_SMTPConfig(), window.SMTPConfig());
+  EXPECT_EQ(window.NotesA()->p_User(), "ana") << "the notes follow the user logged in at each call";
+  EXPECT_EQ(window.NotesA()->p_Path(), Util::SetTrailingChar(Util::PersonalFolder, '/', true));
+  EXPECT_EQ(window.Sugestoes()->p_To(), QStringLiteral("sugestoes@zenva.test"));
 }
 
 TEST_F(PrincipalTest, ADamagedSmtpFileStillGivesTheControlPanelItsSmtpForm) {

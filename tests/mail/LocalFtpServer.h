@@ -1,0 +1,27 @@
+#pragma once
+// A real FTP server on 127.0.0.1 for the update tests: Debian's pyftpdlib run by /usr/bin/python3 on a free port,
+// serving a folder read-only to anonymous users and to the account User / Password.
+
+#include <QProcess>
+#include <QString>
+#include <memory>
+
+namespace TestSupport {
+
+class TLocalFtpServer {
+public:
+  static inline const QString User = QStringLiteral("quorvel");
+  static inline const QString Password = QStringLiteral("senha-do-ftp");
+
+  ~TLocalFtpServer();
+  // Starts the server on the folder; false when it did not come up.
+  bool Start(const QString& root);
+  void Stop();
+  quint16 Port() const { return FPort; }
+
+private:
+  std::unique_ptr<QProcess> FProcess;
+  quint16 FPort = 0;
+};
+
+} // namespace TestSupport
