@@ -362,7 +362,10 @@ void TfrmPrincipal::FormCreate() {
 
     if (FSetup.ShowSplash) {
       FSplash = new TformSplash();
+      // Start-up's progress shows on the splash and, through it, on the desktop launcher.
+      FSplash->ShowProgress(true);
       FSplash->show();
+      FSplash->IncProgress(10);
       FSplash->repaint();
       QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
@@ -382,8 +385,10 @@ void TfrmPrincipal::FormCreate() {
     FNetConnection->inicializar(Util::DataFolder);
     FNetConnection->hide();
 
-    if (FSplash)
+    if (FSplash) {
+      FSplash->IncProgress(50);
       FSplash->repaint();
+    }
 
     Util::PendingLogDetails.clear();
     Util::LogFileName = Util::DataFolder + "Log.log";
@@ -402,6 +407,8 @@ void TfrmPrincipal::FormCreate() {
 
     MoveBrowserFiles();
 
+    if (FSplash)
+      FSplash->IncProgress(80);
     Util::AddLogDetail(QStringLiteral("Tratamento de Crash"));
     DetectCrash();
     SetCrash(true);

@@ -88,6 +88,7 @@ public:
   void ApplySettings();
 
 private:
+  // The logo among the installation files; empty when no installation folder holds it.
   static QString LogoPath();
   bool Transmit(const Mail::TMailMessage& aMessage);
 
