@@ -15,6 +15,7 @@
 #include "shell/ufrmStyle.h"
 #include "storage/uManager.h"
 #include "util/Dialogs.h"
+#include "util/InstallSettings.h"
 #include "util/Util.h"
 
 #include <QAbstractSpinBox>
@@ -395,15 +396,20 @@ void TfrmPrincipal::FormCreate() {
 
     if (FSetup.ShowSplash) {
       FSplash = new TformSplash();
+      // Start-up's progress shows on the splash and, through it, on the desktop launcher.
+      FSplash->ShowProgress(true);
       FSplash->show();
+      FSplash->IncProgress(10);
       FSplash->repaint();
       QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 
     CreateSharedForms();
 
-    if (FSplash)
+    if (FSplash) {
+      FSplash->IncProgress(50);
       FSplash->repaint();
+    }
 
     const QString common = Platform::CommonFilesFolder();
     Util::CommonFolder = common + sep + "Zenva";
@@ -411,6 +417,8 @@ void TfrmPrincipal::FormCreate() {
 
     MoveBrowserFiles();
 
+    if (FSplash)
+      FSplash->IncProgress(80);
     Util::AddLogDetail(QStringLiteral("Tratamento de Crash"));
     DetectCrash();
     SetCrash(true);
@@ -606,7 +614,14 @@ void TfrmPrincipal::MoveBrowserFiles() {
   }
 }
 
-QString TfrmPrincipal::BrowserRuntimeFolder() const { return Util::ExeFolder + "browser-runtime/"; }
+QString TfrmPrincipal::BrowserRuntimeFolder() const {
+  // Beside the program (a build folder), else where the installation keeps its read-only files.
+  const QString beside = Util::ExeFolder + "browser-runtime/";
+  if (QFileInfo(beside).isDir())
+    return beside;
+  const QString installed = Util::InstallDataFile(QStringLiteral("browser-runtime"));
+  return installed.isEmpty() ? beside : Util::SetTrailingChar(installed, QLatin1Char('/'), true);
+}
 
 int TfrmPrincipal::DeleteLocalDuplicates(const QString& aLocal, const QString& aCommon,
                                          std::initializer_list<const char*> aMasks) {

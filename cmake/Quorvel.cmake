@@ -1,5 +1,21 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
+include(GNUInstallDirs)
+
+# quorvel_install_file(<file> ...)
+# Read-only files the program loads at run time (settings of the installation, pictures, style sheets): copied
+# beside the program and the test programs of the build, and installed into share/quorvel/, where an installed
+# program looks for them (util/InstallSettings.h).
+function(quorvel_install_file)
+  foreach(file IN LISTS ARGN)
+    get_filename_component(name "${file}" NAME)
+    foreach(dir bin tests)
+      configure_file("${file}" "${QUORVEL_BINARY_ROOT}/${dir}/${name}" COPYONLY)
+    endforeach()
+    install(FILES "${file}" DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvel)
+  endforeach()
+endfunction()
+
 # Compiler flags for the project's own targets; third-party headers come in as system includes.
 function(quorvel_target_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)

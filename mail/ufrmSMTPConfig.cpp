@@ -90,12 +90,7 @@ QString TfrmSMTPConfig::DefaultAccount() { return Util::InstallSetting(QStringLi
 QString TfrmSMTPConfig::DefaultPassword() { return Util::InstallSetting(QStringLiteral("SmtpPassword")); }
 QString TfrmSMTPConfig::LogoFileName() { return QStringLiteral("Zenva Logo Bilboard.jpg"); }
 
-QString TfrmSMTPConfig::LogoPath() {
-  QString folder = Util::ExeFolder.isEmpty() ? Platform::ProgramFolder() : Util::ExeFolder;
-  if (!folder.endsWith(QLatin1Char('/')))
-    folder += QLatin1Char('/');
-  return folder + LogoFileName();
-}
+QString TfrmSMTPConfig::LogoPath() { return Util::InstallDataFile(LogoFileName()); }
 
 QString TfrmSMTPConfig::p_EMail() const { return edtEMail->text(); }
 
@@ -279,7 +274,12 @@ bool TfrmSMTPConfig::FeedBack(const QString& aAssunto, const QStringList& aMessa
   if (aConfirm)
     FFeedMessage.ReceiptRecipientText = aFrom;
   // Always the logo: a report without it is not sent.
-  FFeedMessage.Attachments = QStringList{LogoPath()};
+  const QString logo = LogoPath();
+  if (logo.isEmpty()) {
+    FLastError = QStringLiteral("Anexo não encontrado: ") + Util::InstallDataNotFoundText(LogoFileName());
+    return false;
+  }
+  FFeedMessage.Attachments = QStringList{logo};
   return Transmit(FFeedMessage);
 }
 

@@ -90,6 +90,7 @@ public:
   void ApplySettings();
 
 private:
+  // The logo among the installation files; empty when no installation folder holds it.
   static QString LogoPath();
   void LogBadValue(const QString& aKey, const QString& aReason) const;
   bool Transmit(const Mail::TMailMessage& aMessage);

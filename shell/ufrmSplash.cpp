@@ -1,5 +1,7 @@
 #include "shell/ufrmSplash.h"
 
+#include "platform/LauncherProgress.h"
+
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -81,11 +83,36 @@ void TformSplash::ShowButtons(bool aShow) {
 
 void TformSplash::ShowInfo(bool aShow) { FMemo->setVisible(aShow); }
 
-void TformSplash::ShowProgress(bool aShow) { FProgress->setVisible(aShow); }
+TformSplash::~TformSplash() { MirrorOnLauncher(false); }
+
+void TformSplash::ShowProgress(bool aShow) {
+  FProgress->setVisible(aShow);
+  MirrorOnLauncher(aShow && isVisible());
+}
 
 void TformSplash::IncProgress(int aValue) {
   if (aValue <= 100)
     FProgress->setValue(aValue);
+  if (FOnLauncher)
+    Platform::ShowLauncherProgress(FProgress->value() / 100.0);
+}
+
+void TformSplash::MirrorOnLauncher(bool aShow) {
+  if (aShow)
+    Platform::ShowLauncherProgress(FProgress->value() / 100.0);
+  else if (FOnLauncher)
+    Platform::HideLauncherProgress();
+  FOnLauncher = aShow;
+}
+
+void TformSplash::showEvent(QShowEvent* event) {
+  TformSplashBase::showEvent(event);
+  MirrorOnLauncher(!FProgress->isHidden());
+}
+
+void TformSplash::hideEvent(QHideEvent* event) {
+  TformSplashBase::hideEvent(event);
+  MirrorOnLauncher(false);
 }
 
 void TformSplash::SetState(TButtonsControl aState) {

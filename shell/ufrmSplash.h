@@ -14,11 +14,13 @@ class TformSplash : public TformSplashBase {
   Q_OBJECT
 public:
   explicit TformSplash(QWidget* parent = nullptr);
+  ~TformSplash() override;
 
   void AddInfo(const QString& aInfo);
   void ChangeWorkInfo(const QString& aInfo);
   void ShowButtons(bool aShow);
   void ShowInfo(bool aShow);
+  // The progress bar, mirrored on the desktop launcher's entry of the program while it is shown.
   void ShowProgress(bool aShow);
   // The progress becomes aValue when aValue is at most 100; larger values are ignored.
   void IncProgress(int aValue);
@@ -38,8 +40,14 @@ public:
   void cxbtnPauseClick();
   void cxbtnStopClick();
 
+protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
 private:
   void SetState(TButtonsControl aState);
+  // Shows the progress on the launcher, or takes it away when this splash showed it.
+  void MirrorOnLauncher(bool aShow);
 
   TButtonsControl FButtonsControl = btcPlaying;
   QPlainTextEdit* FMemo = nullptr;
@@ -47,4 +55,5 @@ private:
   QLabel* FPlayStatus = nullptr;
   QPushButton* FPause = nullptr;
   QPushButton* FStop = nullptr;
+  bool FOnLauncher = false;
 };

@@ -694,7 +694,7 @@ QString CipherKeyText(const QString& keySuffix) {
   const QString fixed = InstallSetting(QStringLiteral("CipherKey"));
   if (fixed.isEmpty())
     throw EInvalidOperation(QStringLiteral("A chave da cifra (CipherKey) não está definida em ") +
-                            InstallSettingsFile());
+                            InstallSettingsFileText());
   return fixed + keySuffix;
 }
 

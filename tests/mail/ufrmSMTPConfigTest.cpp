@@ -308,7 +308,9 @@ TEST_F(SMTPConfigTest, NothingIsSentOfflineToTheContactAddressOrWithoutTheLogo) 
   QTemporaryDir bareProgramFolder;
   Util::ExeFolder = bareProgramFolder.path() + "/";
   EXPECT_FALSE(form->FeedBack("S", {"x"}, "cliente@exemplo.test", 1, false)) << "the report needs the logo";
-  EXPECT_FALSE(form->p_LastError().isEmpty());
+  EXPECT_TRUE(
+      form->p_LastError().startsWith("Anexo não encontrado: Zenva Logo Bilboard.jpg (procurado em " + Util::ExeFolder))
+      << form->p_LastError().toStdString();
   EXPECT_TRUE(Received().isEmpty());
 }
 
