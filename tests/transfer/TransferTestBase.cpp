@@ -1,5 +1,7 @@
 #include "tests/transfer/TransferTestBase.h"
 
+#include "transfer/ufrmCopyMove.h"
+
 #include <QDir>
 #include <QDirIterator>
 
@@ -36,5 +38,16 @@ QStringList TransferTest::FilesBelow(const QString& aFolder) {
 }
 
 QString TransferTest::HomeTrash() { return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash"); }
+
+QList<int> TransferTest::Icons(const TCopyMoveQueue& aQueue) {
+  QList<int> icons;
+  for (int row = 0; row < aQueue.Rows()->Count(); ++row)
+    icons.append(aQueue.Rows()->index(row).data(kRowIconRole).toInt());
+  return icons;
+}
+
+QString TransferTest::Tip(const TCopyMoveQueue& aQueue, int aRow) {
+  return aQueue.Rows()->index(aRow).data(Qt::ToolTipRole).toString();
+}
 
 } // namespace TestSupport

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class TCopyMoveQueue;
+
 namespace TestSupport {
 
 class TransferTest : public QuorvelTest {
@@ -19,6 +21,9 @@ protected:
   // Every file below aFolder as relative paths, sorted (hidden files included), so leftovers show up.
   static QStringList FilesBelow(const QString& aFolder);
   static QString HomeTrash();
+  // The status icon of every row of a queue, and the failure reason of one.
+  static QList<int> Icons(const TCopyMoveQueue& aQueue);
+  static QString Tip(const TCopyMoveQueue& aQueue, int aRow);
 
 private:
   QByteArray FSavedHomeOnly;
