@@ -136,7 +136,25 @@ QString NameOf(const QString& aPath) { return aPath.mid(aPath.lastIndexOf(QLatin
 
 QString FoldedName(const QString& aName) { return Util::UpperCaseLatin(aName); }
 
-QString FolderKey(const QString& aFolder) { return QDir::cleanPath(aFolder); }
+// Folder paths are compared cleaned; most already are, and cleaning each name's folder would cost every row.
+QString FolderKey(const QString& aFolder) {
+  const bool clean = !aFolder.endsWith(QLatin1Char('/')) && !aFolder.contains(QLatin1String("//")) &&
+                     !aFolder.contains(QLatin1String("/."));
+  return clean ? aFolder : QDir::cleanPath(aFolder);
+}
+
+// The process's file creation mask, read once (asking umask() would change it for a moment on every thread).
+mode_t CreationMask() {
+  static const mode_t mask = [] {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+      for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("Umask:"))
+          return mode_t(line.mid(6).trimmed().toUInt(nullptr, 8));
+    return mode_t(077); // unknown: assume the strictest, so permissions are always set afterwards
+  }();
+  return mask;
+}
 
 } // namespace
 
@@ -243,14 +261,17 @@ public:
       ::unlink(FTempName.constData());
   }
 
-  int Create() {
+  // Creates the nameless file with aMode (the source's permissions) where the mask leaves them whole.
+  int Create(mode_t aMode) {
     if (int error = AskFaultHook(TFileStep::fsCreateTarget, FTarget))
       return error;
     const QByteArray folder = Native(FolderOf(FTarget));
-    int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, aMode);
+    FModeSet = (aMode & ~CreationMask()) == aMode;
     if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
       QByteArray pattern = folder + "/.quorvel-copy-XXXXXX";
       fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+      FModeSet = false;
       if (fd >= 0)
         FTempName = pattern;
     }
@@ -259,6 +280,9 @@ public:
     FFd.Reset(fd);
     return 0;
   }
+
+  // Whether the file was created with its final permissions already.
+  bool ModeSet() const { return FModeSet; }
 
   int Fd() const { return FFd.Get(); }
 
@@ -298,6 +322,7 @@ private:
   QString FTarget;
   TFd FFd;
   QByteArray FTempName;
+  bool FModeSet = false;
 };
 
 // Writes all of aBuffer, retrying partial writes.
@@ -367,15 +392,18 @@ bool CopyOneFile(const QString& aSource, const QString& aTarget, bool aSync, QSt
     return Fail(aReason, errno, TFileStep::fsOpenSource, aSource);
   if (!S_ISREG(info.st_mode))
     return Fail(aReason, S_ISDIR(info.st_mode) ? EISDIR : EINVAL, TFileStep::fsOpenSource, aSource);
+  if (info.st_size > kChunkBytes)
+    ::posix_fadvise(in.Get(), 0, 0, POSIX_FADV_SEQUENTIAL); // a larger read-ahead for a long read
 
   TPendingTarget target(aTarget);
-  if (int error = target.Create())
+  if (int error = target.Create(info.st_mode & 0777))
     return Fail(aReason, error, TFileStep::fsCreateTarget, aTarget);
   if (int error = CopyBytes(in.Get(), target.Fd(), info.st_size, aTarget, aProgress))
     return Fail(aReason, error, TFileStep::fsWriteData, aTarget);
   if (aProgress)
     aProgress(info.st_size, info.st_size);
-  ::fchmod(target.Fd(), info.st_mode & 0777);
+  if (!target.ModeSet())
+    ::fchmod(target.Fd(), info.st_mode & 0777);
   const timespec times[2] = {info.st_atim, info.st_mtim};
   ::futimens(target.Fd(), times);
   if (aSync && ::fdatasync(target.Fd()) != 0)

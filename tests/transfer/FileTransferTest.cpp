@@ -51,10 +51,8 @@ TEST_F(FileTransfer, CopyKeepsBytesTimeAndPermissionsAndLeavesNothingElse) {
   const QString target = Folder("dst") + "/a.bin";
   QList<qint64> offsets;
   TFaultScope hook([&](TFileStep aStep, const QString& aPath, qint64 aOffset) {
-    if (aStep == TFileStep::fsWriteData) {
-      EXPECT_EQ(aPath, target);
+    if (aStep == TFileStep::fsWriteData && aPath == target)
       offsets.append(aOffset);
-    }
     return 0;
   });
   QString reason;
@@ -64,6 +62,11 @@ TEST_F(FileTransfer, CopyKeepsBytesTimeAndPermissionsAndLeavesNothingElse) {
   EXPECT_EQ(QFileInfo(target).permissions(), QFileInfo(source).permissions());
   EXPECT_EQ(offsets, (QList<qint64>{0, kChunkBytes, 2 * kChunkBytes})) << "one question per chunk of 1 MiB";
   EXPECT_EQ(FilesBelow(Folder("dst")), QStringList{"a.bin"});
+
+  // Permissions the creation mask would cut are set afterwards.
+  ::chmod(QFile::encodeName(source).constData(), 0666);
+  ASSERT_TRUE(CopyFileNoOverwrite(source, Folder("dst") + "/b.bin", &reason)) << reason.toStdString();
+  EXPECT_EQ(QFileInfo(Folder("dst") + "/b.bin").permissions(), QFileInfo(source).permissions());
 }
 
 TEST_F(FileTransfer, CopyRefusesANameTakenInAnyCase) {
