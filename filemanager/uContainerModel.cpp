@@ -108,13 +108,20 @@ void TContainerModel::Move(int aFrom, int aTo) {
   endMoveRows();
 }
 
-void TContainerModel::Clear() {
+void TContainerModel::Clear(const std::function<void()>& aBetweenParts) {
   if (FRows.empty())
     return;
+  std::vector<TRow> old;
   beginResetModel();
-  FRows.clear();
+  old.swap(FRows);
   FAnnounced = 0;
   endResetModel();
+  constexpr size_t kPart = 4096;
+  while (!old.empty()) {
+    old.resize(old.size() > kPart ? old.size() - kPart : 0);
+    if (aBetweenParts)
+      aBetweenParts();
+  }
 }
 
 void TContainerModel::SetText(int aRow, const QString& aText) {

@@ -5,6 +5,7 @@
 #include "filemanager/uContainerItem.h"
 
 #include <QAbstractListModel>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,7 +34,9 @@ public:
   void Remove(int aRow);
   // Moves a row to aTo; the rows between shift by one.
   void Move(int aFrom, int aTo);
-  void Clear();
+  // Removes every row; a large list is let go of in parts, with aBetweenParts run after each (a load lets events
+  // run there).
+  void Clear(const std::function<void()>& aBetweenParts = {});
   void SetText(int aRow, const QString& aText);
   void SetIconIndex(int aRow, int aIcon);
   void SetChecked(int aRow, bool aChecked);

@@ -673,9 +673,10 @@ bool TfrmFileManager::DropItem(const QString& aItem) {
   FProgress = 0;
   FProgressMax = int(rows.Folders.size() + rows.Files.size());
   lblContainerStatus->setText(QStringLiteral("Processando. Aguarde por favor!"));
-  FContainer->Clear();
-  FContainer->SetDeferred(true);
+  // Busy from here: a drop while the old entries are let go of is refused.
   FPlayStatus = plPlaying;
+  FContainer->Clear([] { Util::LetEventsRun(); });
+  FContainer->SetDeferred(true);
   cxCheckListBoxContainer->setEnabled(false);
   FPumpClock.invalidate();
   bool rootPending = true;
@@ -744,10 +745,11 @@ void TfrmFileManager::FinishLoad(bool aStopped) {
     item->setCheckState(aChecked ? Qt::Checked : Qt::Unchecked);
     return item;
   };
-  searchFolders->appendRow(checkItem(QStringLiteral("Todas"), true));
+  QList<QStandardItem*> searchItems = {checkItem(QStringLiteral("Todas"), true)};
   if (!aStopped) {
     QStringList jumps;
     for (int i = 0; i < FContainer->Count(); ++i) {
+      Util::LetEventsRun();
       if (FPlayStatus == plStoped) {
         aStopped = true;
         break;
@@ -759,14 +761,16 @@ void TfrmFileManager::FinishLoad(bool aStopped) {
       if (item && item->p_ShortFolder() == kRaiz)
         jumps.append(shown + kRaizMark);
       jumps.append(shown);
-      searchFolders->appendRow(checkItem(shown, false));
+      searchItems.append(checkItem(shown, false));
     }
-    // The folder-jump list stays sorted.
-    std::sort(jumps.begin(), jumps.end(),
-              [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
+    // The folder-jump list stays sorted (case ignored: a locale-aware comparison per pair is too slow for a list
+    // of ten thousand folders).
+    jumps.sort(Qt::CaseInsensitive);
     cxComboBoxContainerFolders->addItems(jumps);
     cxComboBoxContainerFolders->setCurrentIndex(-1);
   }
+  // One insertion for the whole list.
+  searchFolders->appendColumn(searchItems);
   cxComboBoxSearchFolders->setCurrentIndex(0);
   Util::SetPagesVisible(cxpgcntrlContainerCtrl,
                         {QStringLiteral("Operações"), QStringLiteral("Busca"), QStringLiteral("Configurações")}, true);
