@@ -766,7 +766,9 @@ void TfrmFileManager::FinishLoad(bool aStopped) {
     // The folder-jump list stays sorted (case ignored: a locale-aware comparison per pair is too slow for a list
     // of ten thousand folders).
     jumps.sort(Qt::CaseInsensitive);
+    Util::LetEventsRunNow();
     cxComboBoxContainerFolders->addItems(jumps);
+    Util::LetEventsRunNow();
     cxComboBoxContainerFolders->setCurrentIndex(-1);
   }
   // One insertion for the whole list.
@@ -814,6 +816,8 @@ void TfrmFileManager::PlaceFolders() {
   QHash<QStringView, int> firstFile;
   firstFile.reserve(count);
   for (int i = count - 1; i >= 0; --i) {
+    if ((i & 1023) == 0)
+      Util::LetEventsRun();
     if (FContainer->IconIndex(i) == kFolderIcon)
       continue;
     const TContainerItem* item = FContainer->Item(i);
