@@ -2,6 +2,7 @@
 
 #include "app/uMainPanels.h"
 #include "app/ufrmLeftBarA.h"
+#include "filemanager/ufrmFileManager.h"
 #include "mail/ufrmNotes.h"
 #include "mail/ufrmSMTPConfig.h"
 #include "mail/ufrmSobre.h"
@@ -41,6 +42,9 @@ void TfrmPrincipalA::FormCreateA() {
     leftBar->ShowTab(QStringLiteral("Vendas"), true);
 
     FApresenta = new TfrmApresenta(this, DockPanelWorks);
+    FApresenta->SetFormFactory(
+        TWelcomeTarget::wtFileManager, [](QWidget* aOwner) -> QWidget* { return new TfrmFileManager(aOwner); },
+        QStringLiteral("File Manager"), QStringLiteral("Gerenciador de arquivos"));
     DockInWorkArea(FApresenta);
     AddSession(kPrincipal, QStringLiteral("Sessão Principal"));
     AddSessionButton(kPrincipal, QStringLiteral("Apresentação"), QStringLiteral("Tela de Boas Vindas"), FApresenta,

@@ -5,6 +5,7 @@
 #include "app/ufrmLeftBarA.h"
 #include "app/ufrmPrincipalA.h"
 #include "app/ufrmVendasA.h"
+#include "filemanager/ufrmFileManager.h"
 #include "images/ufrmApresenta.h"
 #include "images/ufrmVideoMan.h"
 #include "mail/ufrmNotes.h"
@@ -334,6 +335,18 @@ TEST_F(PrincipalTest, WelcomeButtonOpensThePlaceholderInTheWorkArea) {
   EXPECT_EQ(placeholders.first()->parentWidget(), window.DockPanelWorks);
   EXPECT_EQ(window.SessionManager()->FindButtonByID("Principal", 1), "Temp Manager");
   EXPECT_EQ(window.SessionManager()->FindButtonByID("Principal", 2), "");
+}
+
+TEST_F(PrincipalTest, OrganizeFilesOpensTheFileManagerOnceAndAnnouncesItAgain) {
+  TfrmPrincipalA& window = Start();
+  window.Apresenta()->advGlassBtnFileOrganize()->click();
+  window.Apresenta()->advGlassBtnFileOrganize()->click();
+
+  const QList<TfrmFileManager*> forms = window.findChildren<TfrmFileManager*>();
+  ASSERT_EQ(forms.size(), 1);
+  EXPECT_EQ(forms.first()->parentWidget(), window.DockPanelWorks);
+  EXPECT_EQ(window.SessionManager()->FindButtonByID("Principal", 1), "File Manager");
+  EXPECT_TRUE(window.findChildren<TfrmVideoMan*>().isEmpty()) << "not the placeholder";
 }
 
 TEST_F(PrincipalTest, WindowRefusesToCloseUntilStartupAllowsIt) {

@@ -1,0 +1,1123 @@
+#include "filemanager/ufrmFileManager.h"
+
+#include "filemanager/uContainerModel.h"
+#include "filemanager/uContainerTexts.h"
+#include "filemanager/uViewerPane.h"
+#include "platform/LauncherProgress.h"
+#include "shell/uFrameTop.h"
+#include "util/Dialogs.h"
+#include "util/LetEventsRun.h"
+#include "util/Util.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeView>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+const QString kRaiz = QStringLiteral("Raiz");
+const QString kVazio = QStringLiteral("; (Vazio) ");
+const QString kRaizMark = QStringLiteral("; (Raiz) ");
+constexpr int kFolderIcon = TContainerItem::kFolderIcon;
+constexpr int kShownMax = 120;
+constexpr qint64 kPumpMs = 10;
+
+// One option of "FileMan.ini": section, key, check box, caption, default.
+struct TOption {
+  const char* Section;
+  const char* Key;
+  const char* Box;
+  const char* Caption;
+  bool Default;
+};
+
+const TOption kOptions[] = {
+    {"ConfigPrinc", "UsarView", "cxCheckBoxUsarView", "Usar visualizador", true},
+    {"ConfigPrinc", "AutoExpandView", "cxCheckBoxAutoExpandView", "Auto expand visualizador", false},
+    {"ConfigPrinc", "CarregarSubPastas", "cxCheckBoxRecursive", "Carregar arquivos de subpastas", true},
+    {"ConfigOper", "CriaPasta", "cxCheckBoxContainerCriaPastas", "Criar estrutura de pastas no destino", true},
+    {"ConfigOper", "SemPasta", "cxCheckBoxContainerSemPastas", "Tudo para a pasta de destino sem estrutura de pastas",
+     false},
+    {"ConfigOper", "AutoRename", "cxCheckBoxContainerRenameAuto", "Renomear arquivos com mesmo nome automaticamente",
+     true},
+    {"ConfigOper", "Repetidas", "cxCheckBoxRepetidas", "Criar pasta (Repetidos) no destino", false},
+    {"ConfigOper", "AutoStart", "cxCheckBoxAutoStart", "Iniciar operação automáticamente", false},
+    {"ConfigOther", "MarcarSubs", "cxCheckBoxMarcarSubs", "Marcar subpastas e seus arquivos", true},
+    {"ConfigOther", "ListarItens", "cxCheckBoxListarItens", "Listar itens ao clicar em uma pasta", true},
+    {"ConfigOther", "SelectAndView", "cxCheckBoxSearchSelectAndView", "Selecionar e visualizar ao buscar", false},
+    {"ConfigOther", "SortFolders", "cxCheckBoxSortFolders", "Colocar pastas no lugar (Ordenar)", true},
+    {"ConfigOther", "Finalizacao", "cxCheckBoxFinalizacao", "Alertar finalização de carregamento", true},
+    {"ConfigOther", "DragNoView", "cxCheckBoxDragNoView", "Habilitar drag and drop no listview origem", false},
+    {"ConfigOther", "ViewMultSelect", "cxCheckBoxViewMultSelect", "Seleção múltipla no list view origem", false},
+    {"Search", "MarkFounded", "cxCheckBoxSearchMarkFounded", "Marcar encontradas", true},
+    {"Search", "OnlyFiles", "cxCheckBoxSearchMarkFilesOnly", "Só marcar arquivos (Pastas não)", true},
+    {"Search", "NoStop", "cxCheckBoxSearchMarkNoStop", "Marcar todas sem parar", false},
+    {"Search", "CaseSensitive", "cxCheckBoxSearchMarkCaseSensitive", "Case sensitive", false},
+    {"Macro", "PerguntarAntes", "cxCheckBoxMacroAsk", "Perguntar antes de inserir uma ação na macro (Recomendado)",
+     true},
+};
+
+QString KeyOf(const char* aSection, const char* aKey) {
+  return QLatin1String(aSection) + QLatin1Char('/') + QLatin1String(aKey);
+}
+
+// Names in a folder's listing order: case ignored, runs of digits compared by value, as the file list sorts.
+bool NaturalLess(const QString& a, const QString& b) {
+  qsizetype i = 0, j = 0;
+  const qsizetype na = a.size(), nb = b.size();
+  while (i < na && j < nb) {
+    const QChar ca = a.at(i), cb = b.at(j);
+    if (ca.isDigit() && cb.isDigit()) {
+      qsizetype ei = i, ej = j;
+      while (ei < na && a.at(ei) == QLatin1Char('0'))
+        ++ei;
+      while (ej < nb && b.at(ej) == QLatin1Char('0'))
+        ++ej;
+      qsizetype si = ei, sj = ej;
+      while (ei < na && a.at(ei).isDigit())
+        ++ei;
+      while (ej < nb && b.at(ej).isDigit())
+        ++ej;
+      if (ei - si != ej - sj)
+        return ei - si < ej - sj;
+      for (; si < ei; ++si, ++sj)
+        if (a.at(si) != b.at(sj))
+          return a.at(si) < b.at(sj);
+      i = ei;
+      j = ej;
+      continue;
+    }
+    if (ca != cb) {
+      const char16_t la = ca.unicode() < 128 ? char16_t(QChar::toLower(ca.unicode())) : ca.toCaseFolded().unicode();
+      const char16_t lb = cb.unicode() < 128 ? char16_t(QChar::toLower(cb.unicode())) : cb.toCaseFolded().unicode();
+      if (la != lb)
+        return la < lb;
+    }
+    ++i;
+    ++j;
+  }
+  if ((na - i) != (nb - j))
+    return (na - i) < (nb - j);
+  return a < b; // names equal but for case: a stable, exact order
+}
+
+// One folder's listing, read from the file system without following links: sub-folders and the rest (files,
+// links and anything else), each in listing order. Hidden entries count.
+struct TListing {
+  QStringList Folders;
+  QStringList Files;
+  QList<bool> FileIsLink;
+};
+
+TListing ListFolder(const QString& aFolder) {
+  TListing listing;
+  const QByteArray encoded = QFile::encodeName(aFolder);
+  DIR* dir = opendir(encoded.constData());
+  if (!dir)
+    return listing;
+  struct TFound {
+    QString Name;
+    bool Link;
+  };
+  std::vector<TFound> files;
+  while (const dirent* entry = readdir(dir)) {
+    const char* name = entry->d_name;
+    if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+      continue;
+    unsigned char type = entry->d_type;
+    if (type == DT_UNKNOWN) {
+      struct stat st;
+      const QByteArray full = encoded + '/' + name;
+      if (lstat(full.constData(), &st) != 0)
+        continue;
+      type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_REG;
+    }
+    const QString decoded = QFile::decodeName(name);
+    if (type == DT_DIR)
+      listing.Folders.append(decoded);
+    else
+      files.push_back({decoded, type == DT_LNK || decoded.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive)});
+  }
+  closedir(dir);
+  std::sort(listing.Folders.begin(), listing.Folders.end(), NaturalLess);
+  std::sort(files.begin(), files.end(), [](const TFound& a, const TFound& b) { return NaturalLess(a.Name, b.Name); });
+  listing.Files.reserve(qsizetype(files.size()));
+  listing.FileIsLink.reserve(qsizetype(files.size()));
+  for (TFound& found : files) {
+    listing.Files.append(std::move(found.Name));
+    listing.FileIsLink.append(found.Link);
+  }
+  return listing;
+}
+
+QString JoinPath(const QString& aFolder, const QString& aName) {
+  return aFolder.endsWith(QLatin1Char('/')) ? aFolder + aName : aFolder + QLatin1Char('/') + aName;
+}
+
+} // namespace
+
+// What a running load keeps beside the form's fields.
+struct TfrmFileManager::TLoad {
+  QString Base;
+  bool Stopped = false;
+};
+
+TfrmFileManager::TfrmFileManager(QWidget* parent) : TformBasic(parent) {
+  setObjectName(QStringLiteral("frmFileManager"));
+  BuildControls();
+  // Creation, in order: macro and catalogue lists belong to their own units; then the settings file.
+  FIni = std::make_unique<QSettings>(Util::DataFolder + QStringLiteral("FileMan.ini"), QSettings::IniFormat);
+  FCatalogo = false;
+  FCountBeeps = FFileChecked = FFolderChecked = 0;
+  FSearchIndex = -1;
+  FPlayStatus = plStoped;
+  FViewer->SelectPage(QStringLiteral("No select"));
+  Util::SelectPageByCaption(cxpgcntrlTopo, QStringLiteral("Configuração"));
+  Util::SelectPageByCaption(cxpgcntrlFolders, QStringLiteral("Pasta destino"));
+  Util::SelectPageByCaption(cxpgcntrlContainerCtrl, QStringLiteral("Iniciar"));
+  jvNetSCPSplitView->setSizes({1, 0});
+  cxComboBoxSearchFolders->setCurrentIndex(0);
+  LoadSettings();
+  p_FrameTopTitle(QStringLiteral("Zenva - Gerenciador de arquivos"));
+  setWindowTitle(QStringLiteral("Zenva - Gerenciador de arquivos"));
+}
+
+TfrmFileManager::~TfrmFileManager() {
+  FPlayStatus = plStoped;
+  try {
+    SaveSettings();
+  } catch (...) {
+    // A settings file that cannot be written must not keep the form from closing.
+  }
+  FIni.reset();
+  Platform::HideLauncherProgress();
+}
+
+QWidget* TfrmFileManager::BuildSettingsPage(const QList<QPair<QString, QString>>& aBoxes) {
+  auto* page = new QWidget();
+  auto* layout = new QVBoxLayout(page);
+  for (const auto& [name, caption] : aBoxes) {
+    auto* box = new QCheckBox(caption, page);
+    box->setObjectName(name);
+    layout->addWidget(box);
+  }
+  return page;
+}
+
+void TfrmFileManager::BuildControls() {
+  QWidget* client = NewClientContent();
+  auto* root = new QVBoxLayout(client);
+  root->setContentsMargins(2, 2, 2, 2);
+
+  auto boxesOf = [](int aFirst, int aLast) {
+    QList<QPair<QString, QString>> boxes;
+    for (int i = aFirst; i <= aLast; ++i)
+      boxes.append({QString::fromLatin1(kOptions[i].Box), QString::fromUtf8(kOptions[i].Caption)});
+    return boxes;
+  };
+
+  // Settings pages.
+  cxpgcntrlTopo = new QTabWidget(client);
+  cxpgcntrlTopo->setObjectName(QStringLiteral("cxpgcntrlTopo"));
+  QWidget* config = BuildSettingsPage(boxesOf(0, 2));
+  auto* aviso = new QLabel(QStringLiteral("Uso da Pasta origem: Arraste um item para a pasta destino selecionada OU\n"
+                                          "Selecione a aba container.\n"
+                                          "Arraste uma pasta da aba Pasta origem para o container.\n"
+                                          "Espere o processamento terminar.\n"
+                                          "Utilize as abas Operações, Busca e Configurações para fazer o que deseja. "
+                                          "Enjoy!"),
+                           config);
+  aviso->setObjectName(QStringLiteral("lblAviso"));
+  auto* lbl2 =
+      new QLabel(QStringLiteral("Copiar: Mantenha pressionado a tecla CTRL ao arrastar (SOLTE sobre uma pasta)\n"
+                                "Mover: Mantenha pressionado a tecla SHIFT ao arrastar (SOLTE sobre uma pasta)\n"
+                                "Criar Link:  Arraste simplesmente (SOLTE sobre uma pasta)\n"
+                                "CANCELAR OPERAÇÃO: Pressione a tecla ESC ao arrastar\n"
+                                "Arrastar com o botão direito para obter MENU (SOLTE sobre uma pasta)"),
+                 config);
+  lbl2->setObjectName(QStringLiteral("lbl2"));
+  config->layout()->addWidget(aviso);
+  config->layout()->addWidget(lbl2);
+  cxpgcntrlTopo->addTab(config, QStringLiteral("Configuração"));
+  cxpgcntrlTopo->addTab(BuildSettingsPage(boxesOf(3, 7)), QStringLiteral("Configura Operações"));
+  QWidget* other = BuildSettingsPage(boxesOf(8, 14));
+  auto* columns = new QHBoxLayout();
+  columns->addWidget(new QLabel(QStringLiteral("Colunas"), other));
+  seContainerColumns = new QSpinBox(other);
+  seContainerColumns->setObjectName(QStringLiteral("seContainerColumns"));
+  seContainerColumns->setRange(0, 4);
+  columns->addWidget(seContainerColumns);
+  columns->addStretch();
+  static_cast<QVBoxLayout*>(other->layout())->addLayout(columns);
+  cxpgcntrlTopo->addTab(other, QStringLiteral("Outras configurações"));
+  cxpgcntrlTopo->addTab(new QWidget(), QStringLiteral("Outras informações"));
+  cxpgcntrlTopo->setMaximumHeight(200);
+
+  // Work pages: source views at the left, destination / container / catalogue at the right.
+  cxpgcntrlWork = new QTabWidget();
+  cxpgcntrlWork->setObjectName(QStringLiteral("cxpgcntrlWork"));
+  auto* origem = new QSplitter(Qt::Horizontal);
+  auto* sourceViews = new QSplitter(Qt::Vertical, origem);
+  FSourceModel = new QFileSystemModel(this);
+  FSourceModel->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+  FSourceModel->setRootPath(QString());
+  cxShellTreeViewPastaBase = new QTreeView(sourceViews);
+  cxShellTreeViewPastaBase->setObjectName(QStringLiteral("cxShellTreeViewPastaBase"));
+  cxShellTreeViewPastaBase->setModel(FSourceModel);
+  for (int c = 1; c < FSourceModel->columnCount(); ++c)
+    cxShellTreeViewPastaBase->hideColumn(c);
+  cxShellListViewPastaBase = new QListView(sourceViews);
+  cxShellListViewPastaBase->setObjectName(QStringLiteral("cxShellListViewPastaBase"));
+  cxShellListViewPastaBase->setModel(FSourceModel);
+  cxpgcntrlFolders = new QTabWidget(origem);
+  cxpgcntrlFolders->setObjectName(QStringLiteral("cxpgcntrlFolders"));
+  FReceiveModel = new QFileSystemModel(this);
+  FReceiveModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+  FReceiveModel->setRootPath(QString());
+  cxShellTreeViewReceive = new QTreeView();
+  cxShellTreeViewReceive->setObjectName(QStringLiteral("cxShellTreeViewReceive"));
+  cxShellTreeViewReceive->setModel(FReceiveModel);
+  for (int c = 1; c < FReceiveModel->columnCount(); ++c)
+    cxShellTreeViewReceive->hideColumn(c);
+  cxpgcntrlFolders->addTab(cxShellTreeViewReceive, QStringLiteral("Pasta destino"));
+
+  auto* containerPage = new QWidget();
+  auto* containerLayout = new QVBoxLayout(containerPage);
+  containerLayout->setContentsMargins(0, 0, 0, 0);
+  auto* pnlContainer = new QWidget(containerPage);
+  pnlContainer->setObjectName(QStringLiteral("pnlContainer"));
+  auto* panel = new QVBoxLayout(pnlContainer);
+  panel->setContentsMargins(0, 0, 0, 0);
+  auto* top = new QHBoxLayout();
+  edtPastaBase = new QLineEdit(pnlContainer);
+  edtPastaBase->setObjectName(QStringLiteral("edtPastaBase"));
+  edtPastaBase->setReadOnly(true);
+  cxComboBoxContainerFolders = new QComboBox(pnlContainer);
+  cxComboBoxContainerFolders->setObjectName(QStringLiteral("cxComboBoxContainerFolders"));
+  cxComboBoxContainerFolders->setPlaceholderText(QStringLiteral("Todas"));
+  cxComboBoxContainerFolders->setMinimumContentsLength(20);
+  top->addWidget(edtPastaBase, 1);
+  top->addWidget(cxComboBoxContainerFolders, 1);
+  panel->addLayout(top);
+  FContainer = new TContainerModel(this);
+  cxCheckListBoxContainer = new QListView(pnlContainer);
+  cxCheckListBoxContainer->setObjectName(QStringLiteral("cxCheckListBoxContainer"));
+  cxCheckListBoxContainer->setUniformItemSizes(true);
+  cxCheckListBoxContainer->setModel(FContainer);
+  cxCheckListBoxContainer->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  cxCheckListBoxContainer->setAcceptDrops(true);
+  cxCheckListBoxContainer->viewport()->setAcceptDrops(true);
+  cxCheckListBoxContainer->viewport()->installEventFilter(this);
+  cxCheckListBoxContainer->setContextMenuPolicy(Qt::CustomContextMenu);
+  panel->addWidget(cxCheckListBoxContainer, 1);
+  containerLayout->addWidget(pnlContainer, 1);
+
+  cxpgcntrlContainerCtrl = new QTabWidget(containerPage);
+  cxpgcntrlContainerCtrl->setObjectName(QStringLiteral("cxpgcntrlContainerCtrl"));
+  auto* iniciar = new QWidget();
+  auto* grid = new QGridLayout(iniciar);
+  auto label = [iniciar](const char* aName, const QString& aText) {
+    auto* l = new QLabel(aText, iniciar);
+    l->setObjectName(QString::fromLatin1(aName));
+    return l;
+  };
+  lblContainerStatus = label("lblContainerStatus", QString());
+  lblFileName = label("lblFileName", QString());
+  lblContainerCount = label("lblContainerCount", QStringLiteral("0"));
+  lblMarcados = label("lblMarcados", QStringLiteral("0"));
+  lblFolderMarked = label("lblFolderMarked", QStringLiteral("0"));
+  lblFileMarked = label("lblFileMarked", QStringLiteral("0"));
+  lblTimeElapsed = label("lblTimeElapsed", QStringLiteral("00:00:00"));
+  lblOrdenacao = label("lblOrdenacao", QStringLiteral("00:00:00"));
+  lblVIndexOne = label("lblVIndexOne", QString());
+  lblJ = label("lblJ", QString());
+  lblVIndexOne->hide();
+  lblJ->hide();
+  cxPBarContainer = new QProgressBar(iniciar);
+  cxPBarContainer->setObjectName(QStringLiteral("cxPBarContainer"));
+  cxPBarContainer->setValue(0);
+  cxBtnContainerStop = new QPushButton(QStringLiteral("Parar carregamento"), iniciar);
+  cxBtnContainerStop->setObjectName(QStringLiteral("cxBtnContainerStop"));
+  grid->addWidget(lblContainerStatus, 0, 0, 1, 4);
+  grid->addWidget(lblFileName, 1, 0, 1, 4);
+  grid->addWidget(cxPBarContainer, 2, 0, 1, 3);
+  grid->addWidget(cxBtnContainerStop, 2, 3);
+  grid->addWidget(new QLabel(QStringLiteral("Itens"), iniciar), 3, 0);
+  grid->addWidget(lblContainerCount, 3, 1);
+  grid->addWidget(new QLabel(QStringLiteral("Marcados"), iniciar), 3, 2);
+  grid->addWidget(lblMarcados, 3, 3);
+  grid->addWidget(new QLabel(QStringLiteral("Pastas marcadas"), iniciar), 4, 0);
+  grid->addWidget(lblFolderMarked, 4, 1);
+  grid->addWidget(new QLabel(QStringLiteral("Arquivos marcados"), iniciar), 4, 2);
+  grid->addWidget(lblFileMarked, 4, 3);
+  grid->addWidget(new QLabel(QStringLiteral("Tempo"), iniciar), 5, 0);
+  grid->addWidget(lblTimeElapsed, 5, 1);
+  grid->addWidget(new QLabel(QStringLiteral("Ordenação"), iniciar), 5, 2);
+  grid->addWidget(lblOrdenacao, 5, 3);
+  grid->addWidget(lblVIndexOne, 6, 0);
+  grid->addWidget(lblJ, 6, 1);
+  cxpgcntrlContainerCtrl->addTab(iniciar, QStringLiteral("Iniciar"));
+  cxpgcntrlContainerCtrl->addTab(new QWidget(), QStringLiteral("Operações"));
+  QWidget* busca = BuildSettingsPage(boxesOf(15, 18));
+  auto* where = new QFormLayout();
+  cxComboBoxOnde = new QComboBox(busca);
+  cxComboBoxOnde->setObjectName(QStringLiteral("cxComboBoxOnde"));
+  cxComboBoxOnde->addItems(
+      {QStringLiteral("Nome do arquivo"), QStringLiteral("Nome da pasta do arquivo"), QStringLiteral("FullPath")});
+  cxComboBoxSearchFolders = new QComboBox(busca);
+  cxComboBoxSearchFolders->setObjectName(QStringLiteral("cxComboBoxSearchFolders"));
+  cxComboBoxSearchFolders->setModel(new QStandardItemModel(cxComboBoxSearchFolders));
+  where->addRow(QStringLiteral("Onde buscar"), cxComboBoxOnde);
+  where->addRow(QStringLiteral("Na pasta"), cxComboBoxSearchFolders);
+  static_cast<QVBoxLayout*>(busca->layout())->addLayout(where);
+  cxpgcntrlContainerCtrl->addTab(busca, QStringLiteral("Busca"));
+  cxpgcntrlContainerCtrl->addTab(BuildSettingsPage(boxesOf(19, 19)), QStringLiteral("Macro"));
+  containerLayout->addWidget(cxpgcntrlContainerCtrl);
+  cxpgcntrlFolders->addTab(containerPage, QStringLiteral("Container"));
+  cxpgcntrlFolders->addTab(new QWidget(), QStringLiteral("Catálogo"));
+  origem->setStretchFactor(1, 2);
+  cxpgcntrlWork->addTab(origem, QStringLiteral("Pasta origem"));
+
+  // The viewer under the work pages, behind a splitter that collapses it.
+  jvNetSCPSplitView = new QSplitter(Qt::Vertical, client);
+  jvNetSCPSplitView->setObjectName(QStringLiteral("jvNetSCPSplitView"));
+  jvNetSCPSplitView->addWidget(cxpgcntrlWork);
+  FViewer = new TViewerPane(jvNetSCPSplitView);
+  jvNetSCPSplitView->addWidget(FViewer);
+  jvNetSCPSplitView->setCollapsible(1, true);
+  root->addWidget(cxpgcntrlTopo);
+  root->addWidget(jvNetSCPSplitView, 1);
+
+  // The container's menu.
+  pmContainer = new QMenu(this);
+  pmContainer->setObjectName(QStringLiteral("pmContainer"));
+  auto item = [this](const QString& aName, const QString& aCaption, void (TfrmFileManager::*aHandler)()) {
+    QAction* action = pmContainer->addAction(aCaption);
+    action->setObjectName(aName);
+    if (aHandler)
+      connect(action, &QAction::triggered, this, aHandler);
+    return action;
+  };
+  item(QStringLiteral("pmInicio"), QStringLiteral("Inicio"), &TfrmFileManager::pmInicioClick);
+  item(QStringLiteral("pmFim"), QStringLiteral("Fim"), &TfrmFileManager::pmFimClick);
+  item(QStringLiteral("pmProximaPasta"), QStringLiteral("Próxima pasta"), &TfrmFileManager::pmProximaPastaClick);
+  item(QStringLiteral("pmPastaAnterior"), QStringLiteral("Pasta Anterior"), &TfrmFileManager::pmPastaAnteriorClick);
+  pmContainer->addSeparator();
+  item(QStringLiteral("pmLimparLista"), QStringLiteral("Limpar a Lista"), &TfrmFileManager::pmLimparListaClick);
+  item(QStringLiteral("pmTamanhoPasta"), QStringLiteral("Tamanho da pasta"), nullptr)->setVisible(false);
+  item(QStringLiteral("pmPropriedades"), QStringLiteral("Propriedades"), &TfrmFileManager::cxBtnPropertiesShowClick);
+  pmContainer->addSeparator();
+  FPlay = item(QStringLiteral("pmPlay"), QStringLiteral("Play"), nullptr);
+  FPause = item(QStringLiteral("pmPause"), QStringLiteral("pmPause"), nullptr);
+  FStop = item(QStringLiteral("pmStop"), QStringLiteral("pmStop"), nullptr);
+  for (QAction* action : {FPlay, FPause, FStop})
+    action->setEnabled(false);
+  pmContainer->addSeparator();
+  actStopProcess = item(QStringLiteral("actStopProcess"), QStringLiteral("Parar processo"),
+                        &TfrmFileManager::cxBtnContainerStopClick);
+  actStopProcess->setToolTip(QStringLiteral("Quorvel"));
+  addAction(actStopProcess);
+
+  // Timers.
+  tmrContainer = new QTimer(this);
+  tmrContainer->setObjectName(QStringLiteral("tmrContainer"));
+  tmrContainer->setInterval(1000);
+  tmrBeep = new QTimer(this);
+  tmrBeep->setObjectName(QStringLiteral("tmrBeep"));
+  tmrBeep->setInterval(3000);
+  tmrOrdenacao = new QTimer(this);
+  tmrOrdenacao->setObjectName(QStringLiteral("tmrOrdenacao"));
+  tmrOrdenacao->setInterval(1000);
+
+  connect(tmrContainer, &QTimer::timeout, this, &TfrmFileManager::tmrContainerTimer);
+  connect(tmrBeep, &QTimer::timeout, this, &TfrmFileManager::tmrBeepTimer);
+  connect(tmrOrdenacao, &QTimer::timeout, this, &TfrmFileManager::tmrOrdenacaoTimer);
+  connect(cxBtnContainerStop, &QPushButton::clicked, this, &TfrmFileManager::cxBtnContainerStopClick);
+  connect(cxCheckListBoxContainer, &QListView::clicked, this, &TfrmFileManager::cxCheckListBoxContainerClick);
+  connect(cxCheckListBoxContainer, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { pmContainer->popup(cxCheckListBoxContainer->viewport()->mapToGlobal(at)); });
+  connect(cxComboBoxContainerFolders, &QComboBox::activated, this, &TfrmFileManager::cxComboBoxContainerFoldersChange);
+  connect(seContainerColumns, &QSpinBox::valueChanged, this, &TfrmFileManager::seContainerColumnsChange);
+  connect(Box(QStringLiteral("cxCheckBoxUsarView")), &QCheckBox::toggled, this,
+          &TfrmFileManager::cxCheckBoxUsarViewChange);
+  connect(cxpgcntrlFolders, &QTabWidget::currentChanged, this, &TfrmFileManager::cxpgcntrlFoldersChange);
+  connect(FViewer, &TViewerPane::PropertiesClicked, this, &TfrmFileManager::cxBtnPropertiesShowClick);
+  connect(FViewer, &TViewerPane::LaunchClicked, this, &TfrmFileManager::cxBtnViewLaunchClick);
+  connect(Box(QStringLiteral("cxCheckBoxDragNoView")), &QCheckBox::toggled, this,
+          [this](bool on) { cxShellListViewPastaBase->setDragEnabled(on); });
+  connect(Box(QStringLiteral("cxCheckBoxViewMultSelect")), &QCheckBox::toggled, this, [this](bool on) {
+    cxShellListViewPastaBase->setSelectionMode(on ? QAbstractItemView::ExtendedSelection
+                                                  : QAbstractItemView::SingleSelection);
+  });
+}
+
+QCheckBox* TfrmFileManager::Box(const QString& aName) const { return findChild<QCheckBox*>(aName); }
+
+QString TfrmFileManager::BaseFolder() const { return ContainerTexts::NormalBase(edtPastaBase->text()); }
+
+// ---- Settings ----
+
+void TfrmFileManager::LoadSettings() {
+  for (const TOption& option : kOptions)
+    if (QCheckBox* box = Box(QString::fromLatin1(option.Box)))
+      box->setChecked(FIni->value(KeyOf(option.Section, option.Key), option.Default).toBool());
+  seContainerColumns->setValue(FIni->value(KeyOf("ConfigOther", "Colunas"), 0).toInt());
+  cxComboBoxOnde->setCurrentText(FIni->value(KeyOf("Search", "Onde"), QStringLiteral("Nome do arquivo")).toString());
+  cxCheckBoxUsarViewChange();
+  cxShellListViewPastaBase->setDragEnabled(Box(QStringLiteral("cxCheckBoxDragNoView"))->isChecked());
+}
+
+void TfrmFileManager::SaveSettings() {
+  if (!FIni)
+    return;
+  for (const TOption& option : kOptions)
+    if (QCheckBox* box = Box(QString::fromLatin1(option.Box)))
+      FIni->setValue(KeyOf(option.Section, option.Key), box->isChecked() ? 1 : 0);
+  FIni->setValue(KeyOf("ConfigOther", "Colunas"), seContainerColumns->value());
+  FIni->setValue(KeyOf("Search", "Onde"), cxComboBoxOnde->currentText());
+  FIni->sync();
+}
+
+void TfrmFileManager::seContainerColumnsChange() {
+  // 0 and 1 are one column; more lay the entries out in that many columns, top to bottom.
+  const int columns = seContainerColumns->value();
+  if (columns <= 1) {
+    cxCheckListBoxContainer->setFlow(QListView::TopToBottom);
+    cxCheckListBoxContainer->setWrapping(false);
+    cxCheckListBoxContainer->setGridSize(QSize());
+  } else {
+    cxCheckListBoxContainer->setFlow(QListView::LeftToRight);
+    cxCheckListBoxContainer->setWrapping(true);
+    const int width = qMax(80, (cxCheckListBoxContainer->viewport()->width() - 4) / columns);
+    cxCheckListBoxContainer->setGridSize(QSize(width, cxCheckListBoxContainer->fontMetrics().height() + 6));
+  }
+}
+
+// ---- Texts ----
+
+QString TfrmFileManager::MakeItemText(const QString& aPath, bool aIsFolder) const {
+  return ContainerTexts::MakeItemText(edtPastaBase->text(), aPath, aIsFolder);
+}
+
+int TfrmFileManager::GetFileIcon(const QString& aFileName) { return ContainerTexts::GetFileIcon(aFileName); }
+
+QString TfrmFileManager::GetItemFullPath(const QString& aText, int aKind) const {
+  return ContainerTexts::GetItemFullPath(edtPastaBase->text(), aText, aKind);
+}
+
+QString TfrmFileManager::ItemFullPath(int aRow) const {
+  if (aRow < 0 || aRow >= FContainer->Count())
+    return QString();
+  const TContainerItem* item = FContainer->Item(aRow);
+  const QString base = BaseFolder();
+  if (!item)
+    return GetItemFullPath(FContainer->Text(aRow), FContainer->IconIndex(aRow));
+  if (item->p_Type() != citFolder)
+    return item->p_FileName();
+  if (item->p_ShortFolder() == kRaiz)
+    return base;
+  const QString folder = JoinPath(base, Util::SetTrailingChar(item->p_Text(), QLatin1Char('/'), false));
+  return QFileInfo(folder).isDir() ? folder : base;
+}
+
+// ---- Marks ----
+
+void TfrmFileManager::UpdateMarkCounters() {
+  int marked = 0;
+  for (int i = 0; i < FContainer->Count(); ++i)
+    if (FContainer->Checked(i))
+      ++marked;
+  lblMarcados->setText(QString::number(marked));
+  lblFolderMarked->setText(QString::number(FFolderChecked));
+  lblFileMarked->setText(QString::number(FFileChecked));
+  lblContainerCount->setText(QString::number(FContainer->Count()));
+}
+
+// ---- Load ----
+
+void TfrmFileManager::cxCheckListBoxContainerDrop(const QStringList& aPaths) {
+  if (FPlayStatus == plPlaying || aPaths.isEmpty())
+    return;
+  const QString remembered = edtPastaBase->text();
+  for (const QString& path : aPaths)
+    edtPastaBase->setText(QFileInfo(path).isDir() ? path : QString());
+  const QString folder = Util::SetTrailingChar(edtPastaBase->text(), QLatin1Char('/'), false);
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+    Util::Dialogs().Information(QStringLiteral("Não é um caminho válido!") + aPaths.last());
+    edtPastaBase->setText(remembered);
+    return;
+  }
+  // The catalogue question of a drop is asked by the catalogues once they are part of the form.
+  DropItem(edtPastaBase->text());
+  FCatalogo = false;
+}
+
+void TfrmFileManager::AddFolderEntry(const QString& aText, const QString& aShortFolder) {
+  auto item = std::make_shared<TContainerItem>(aText, kFolderIcon);
+  item->setShortFolder(aShortFolder);
+  FContainer->Add(aText, kFolderIcon, std::move(item));
+}
+
+void TfrmFileManager::AddFileEntry(const QString& aFolder, const QString& aName, bool aLink,
+                                   const QString& aShortFolder) {
+  const QString folder = Util::SetTrailingChar(aFolder, QLatin1Char('/'), true);
+  const QString text = ContainerTexts::MakeFileText(edtPastaBase->text(), aFolder, aName, aLink);
+  const int icon = aLink ? TContainerItem::kLinkIcon : GetFileIcon(aName);
+  auto item = std::make_shared<TContainerItem>(text, icon, folder, aName);
+  item->setShortFolder(aShortFolder);
+  // The row shows the entry's name.
+  const QString shown = item->p_DisplayName();
+  FContainer->Add(shown, icon, std::move(item));
+}
+
+void TfrmFileManager::Pump(const QString& aShown) {
+  FShownName = aShown;
+  if (FPumpClock.isValid() && FPumpClock.elapsed() < kPumpMs)
+    return;
+  QPointer<TfrmFileManager> self(this);
+  RefreshLoadDisplay();
+  Util::LetEventsRunNow();
+  if (self)
+    FPumpClock.start();
+}
+
+void TfrmFileManager::RefreshLoadDisplay() {
+  FContainer->Flush();
+  lblFileName->setText(Util::ShortenMiddle(FShownName, kShownMax));
+  lblContainerCount->setText(QString::number(FContainer->Count()));
+  cxPBarContainer->setMaximum(qMax(FProgressMax, 1));
+  cxPBarContainer->setValue(qBound(0, FProgress, qMax(FProgressMax, 1)));
+  Platform::ShowLauncherProgress(FProgressMax > 0 ? double(FProgress) / FProgressMax : 0.0);
+}
+
+bool TfrmFileManager::WalkFolder(TLoad& aLoad, const QString& aFolder) {
+  const TListing listing = ListFolder(aFolder);
+  const QString relative = ContainerTexts::RelativePath(aLoad.Base, aFolder);
+  for (qsizetype i = 0; i < listing.Files.size(); ++i) {
+    const QString& name = listing.Files.at(i);
+    AddFileEntry(aFolder, name, listing.FileIsLink.at(i), relative);
+    FProgress = FProgress >= FProgressMax ? 0 : FProgress + 1;
+    Pump(JoinPath(aFolder, name));
+    if (FPlayStatus == plStoped)
+      return false;
+  }
+  for (const QString& name : listing.Folders) {
+    const QString path = JoinPath(aFolder, name);
+    FFolders.append(name);
+    AddFolderEntry(ContainerTexts::RelativeFolderText(aLoad.Base, path),
+                   ContainerTexts::RelativeFolderText(aLoad.Base, path));
+    Pump(path);
+    if (FPlayStatus == plStoped || !WalkFolder(aLoad, path))
+      return false;
+  }
+  return true;
+}
+
+bool TfrmFileManager::DropItem(const QString& aItem) {
+  // One load at a time: a drop during a load changes nothing.
+  if (FPlayStatus == plPlaying)
+    return false;
+  QPointer<TfrmFileManager> self(this);
+  TLoad load;
+  // The macro step of a drop is filled in by the macros once they are part of the form.
+  edtPastaBase->setText(aItem);
+  load.Base = BaseFolder();
+  // The source views follow the folder; the load reads its own listing and never waits on them.
+  const QModelIndex shown = FSourceModel->index(load.Base);
+  cxShellTreeViewPastaBase->setCurrentIndex(shown);
+  cxShellListViewPastaBase->setRootIndex(shown);
+
+  FCountSec = 1;
+  FCountBeeps = 0;
+  FFileChecked = 0;
+  FFolderChecked = 0;
+  tmrContainer->start();
+  Util::SetPagesVisible(cxpgcntrlContainerCtrl,
+                        {QStringLiteral("Operações"), QStringLiteral("Busca"), QStringLiteral("Configurações")}, false);
+  if (cxpgcntrlFolders->tabText(cxpgcntrlFolders->currentIndex()) == QLatin1String("Container"))
+    Util::SelectPageByCaption(cxpgcntrlContainerCtrl, QStringLiteral("Iniciar"));
+
+  const TListing rows = ListFolder(load.Base);
+  FFolders = rows.Folders;
+  FProgress = 0;
+  FProgressMax = int(rows.Folders.size() + rows.Files.size());
+  lblContainerStatus->setText(QStringLiteral("Processando. Aguarde por favor!"));
+  // Busy from here: a drop while the old entries are let go of is refused.
+  FPlayStatus = plPlaying;
+  FContainer->Clear([] { Util::LetEventsRun(); });
+  FContainer->SetDeferred(true);
+  cxCheckListBoxContainer->setEnabled(false);
+  FPumpClock.invalidate();
+  bool rootPending = true;
+  bool headerBeforeSub = true;
+  const bool recursive = Box(QStringLiteral("cxCheckBoxRecursive"))->isChecked();
+
+  // Sub-folders first, then files, as the source list shows them.
+  const qsizetype total = rows.Folders.size() + rows.Files.size();
+  for (qsizetype r = 0; r < total && !load.Stopped; ++r) {
+    if (FPlayStatus == plStoped) {
+      load.Stopped = true;
+      break;
+    }
+    const bool isFolder = r < rows.Folders.size();
+    const QString& c = isFolder ? rows.Folders.at(r) : rows.Files.at(r - rows.Folders.size());
+    try {
+      Pump(c);
+      if (!self)
+        return false;
+      if (isFolder) {
+        if (!recursive || Util::IsArchiveFile(c))
+          continue;
+        if (headerBeforeSub) {
+          AddFolderEntry(c + QLatin1Char('/'), c);
+          headerBeforeSub = false;
+        }
+        if (!WalkFolder(load, JoinPath(load.Base, c))) {
+          load.Stopped = true;
+          lblContainerStatus->setText(QStringLiteral("Processo abortado..."));
+        }
+        if (!self)
+          return false;
+        headerBeforeSub = true;
+      } else {
+        if (rootPending) {
+          AddFolderEntry(ContainerTexts::RelativeFolderText(load.Base, load.Base), kRaiz);
+          rootPending = false;
+        }
+        FProgress = int(r);
+        AddFileEntry(load.Base, c, rows.FileIsLink.at(r - rows.Folders.size()), kRaiz);
+        Pump(c);
+        if (!self)
+          return false;
+      }
+    } catch (const std::exception& error) {
+      Util::Dialogs().Error(QString::fromLocal8Bit(error.what()));
+    }
+  }
+  FContainer->SetDeferred(false);
+  FinishLoad(load.Stopped);
+  return !load.Stopped;
+}
+
+void TfrmFileManager::FinishLoad(bool aStopped) {
+  lblContainerStatus->setText(QStringLiteral("Ordenando. Aguarde por favor!"));
+  if (!aStopped && Box(QStringLiteral("cxCheckBoxSortFolders"))->isChecked())
+    PlaceFolders();
+  aStopped = aStopped || FPlayStatus == plStoped;
+  cxComboBoxContainerFolders->clear();
+  lblContainerStatus->setText(QStringLiteral("Outros componentes. Aguarde por favor!"));
+  auto* searchFolders = static_cast<QStandardItemModel*>(cxComboBoxSearchFolders->model());
+  searchFolders->clear();
+  auto checkItem = [](const QString& aText, bool aChecked) {
+    auto* item = new QStandardItem(aText);
+    item->setCheckable(true);
+    item->setCheckState(aChecked ? Qt::Checked : Qt::Unchecked);
+    return item;
+  };
+  QList<QStandardItem*> searchItems = {checkItem(QStringLiteral("Todas"), true)};
+  if (!aStopped) {
+    QStringList jumps;
+    for (int i = 0; i < FContainer->Count(); ++i) {
+      Util::LetEventsRun();
+      if (FPlayStatus == plStoped) {
+        aStopped = true;
+        break;
+      }
+      if (FContainer->IconIndex(i) != kFolderIcon)
+        continue;
+      const QString shown = FContainer->Text(i);
+      const TContainerItem* item = FContainer->Item(i);
+      if (item && item->p_ShortFolder() == kRaiz)
+        jumps.append(shown + kRaizMark);
+      jumps.append(shown);
+      searchItems.append(checkItem(shown, false));
+    }
+    // The folder-jump list stays sorted (case ignored: a locale-aware comparison per pair is too slow for a list
+    // of ten thousand folders).
+    jumps.sort(Qt::CaseInsensitive);
+    Util::LetEventsRunNow();
+    cxComboBoxContainerFolders->addItems(jumps);
+    Util::LetEventsRunNow();
+    cxComboBoxContainerFolders->setCurrentIndex(-1);
+  }
+  // One insertion for the whole list.
+  searchFolders->appendColumn(searchItems);
+  cxComboBoxSearchFolders->setCurrentIndex(0);
+  Util::SetPagesVisible(cxpgcntrlContainerCtrl,
+                        {QStringLiteral("Operações"), QStringLiteral("Busca"), QStringLiteral("Configurações")}, true);
+  cxCheckListBoxContainer->setEnabled(true);
+  lblContainerCount->setText(QString::number(FContainer->Count()));
+  lblContainerStatus->setText(QStringLiteral("Finalizado"));
+  cxPBarContainer->setValue(0);
+  FFolders.clear();
+  if (Box(QStringLiteral("cxCheckBoxFinalizacao"))->isChecked())
+    tmrBeep->start();
+  FCountSec = 0;
+  tmrContainer->stop();
+  lblMarcados->setText(QStringLiteral("0"));
+  lblFileMarked->setText(QStringLiteral("0"));
+  lblFolderMarked->setText(QStringLiteral("0"));
+  lblFileName->setText(QStringLiteral("Finalizado."));
+  FPlayStatus = plStoped;
+  Platform::HideLauncherProgress();
+  if (FDeleteAfterLoad)
+    deleteLater();
+  else if (FCloseAfterLoad)
+    QTimer::singleShot(0, this, &QWidget::close);
+  FCloseAfterLoad = FDeleteAfterLoad = false;
+}
+
+void TfrmFileManager::PlaceFolders() {
+  cxPBarContainer->setValue(0);
+  FCountSecOrdenacao = 0;
+  tmrOrdenacao->start();
+  const int count = FContainer->Count();
+  cxPBarContainer->setMaximum(qMax(count - 1, 1));
+  if (count < 2) {
+    tmrOrdenacao->stop();
+    return;
+  }
+  // A sort of its own (not within a load) runs, and can be stopped, like a load.
+  const bool ownRun = FPlayStatus != plPlaying;
+  if (ownRun)
+    FPlayStatus = plPlaying;
+  // The first file entry of each folder, by the folder's relative path (files directly in the base have none).
+  QHash<QStringView, int> firstFile;
+  firstFile.reserve(count);
+  for (int i = count - 1; i >= 0; --i) {
+    if ((i & 1023) == 0)
+      Util::LetEventsRun();
+    if (FContainer->IconIndex(i) == kFolderIcon)
+      continue;
+    const TContainerItem* item = FContainer->Item(i);
+    if (!item || item->p_ShortFolder() == kRaiz)
+      continue;
+    firstFile.insert(QStringView(item->p_ShortFolder()), i); // walking upward, the first file is written last
+  }
+  std::vector<int> folderBefore(size_t(count), -1);
+  std::vector<bool> moves(size_t(count), false);
+  for (int i = count - 1; i >= 0; --i) {
+    if (FPlayStatus == plStoped)
+      break;
+    if (FContainer->IconIndex(i) != kFolderIcon)
+      continue;
+    const TContainerItem* item = FContainer->Item(i);
+    if (!item || item->p_ShortFolder() == kRaiz)
+      continue;
+    FProgress = i;
+    FShownName = item->p_Text();
+    if (!FPumpClock.isValid() || FPumpClock.elapsed() >= kPumpMs) {
+      cxPBarContainer->setValue(i);
+      lblFileName->setText(Util::ShortenMiddle(FShownName, kShownMax));
+      lblVIndexOne->setText(QString::number(i));
+      Util::LetEventsRunNow();
+      FPumpClock.start();
+    }
+    QStringView key(item->p_Text());
+    if (key.endsWith(QLatin1Char('/')))
+      key.chop(1);
+    const auto found = firstFile.constFind(key);
+    if (found == firstFile.constEnd()) {
+      FContainer->SetText(i, item->p_Text() + kVazio);
+      continue;
+    }
+    folderBefore[size_t(*found)] = i;
+    moves[size_t(i)] = true;
+  }
+  std::vector<int> order;
+  order.reserve(size_t(count));
+  bool changed = false;
+  for (int r = 0; r < count; ++r) {
+    if (moves[size_t(r)])
+      continue;
+    if (const int folder = folderBefore[size_t(r)]; folder >= 0) {
+      changed = changed || folder != int(order.size());
+      order.push_back(folder);
+    }
+    changed = changed || r != int(order.size());
+    order.push_back(r);
+  }
+  if (changed && FPlayStatus != plStoped)
+    FContainer->Reorder(order);
+  cxPBarContainer->setValue(0);
+  tmrOrdenacao->stop();
+  if (ownRun)
+    FPlayStatus = plStoped;
+}
+
+void TfrmFileManager::cxBtnContainerStopClick() {
+  FPlayStatus = plStoped;
+  lblContainerStatus->setText(QStringLiteral("Processo abortado..."));
+}
+
+// ---- Timers ----
+
+void TfrmFileManager::tmrContainerTimer() {
+  ++FCountSec;
+  FTimeElapsed = Util::SecondsToTime(quint32(FCountSec));
+  lblTimeElapsed->setText(FTimeElapsed);
+}
+
+void TfrmFileManager::tmrBeepTimer() {
+  QApplication::beep();
+  ++FCountBeeps;
+  if (FCountBeeps > 10)
+    tmrBeep->stop();
+}
+
+void TfrmFileManager::tmrOrdenacaoTimer() {
+  ++FCountSecOrdenacao;
+  FTimeOrdenacao = Util::SecondsToTime(quint32(FCountSecOrdenacao));
+  lblOrdenacao->setText(FTimeOrdenacao);
+}
+
+// ---- Navigation ----
+
+void TfrmFileManager::ScrollToTop(int aRow) {
+  if (aRow < 0 || aRow >= FContainer->Count())
+    return;
+  cxCheckListBoxContainer->scrollTo(FContainer->index(aRow), QAbstractItemView::PositionAtTop);
+}
+
+int TfrmFileManager::FirstSelectedFrom(int aRow) const {
+  const QModelIndexList selected = cxCheckListBoxContainer->selectionModel()->selectedIndexes();
+  int first = -1;
+  for (const QModelIndex& index : selected)
+    if (index.row() >= aRow && (first < 0 || index.row() < first))
+      first = index.row();
+  return first;
+}
+
+void TfrmFileManager::pmInicioClick() { ScrollToTop(0); }
+
+void TfrmFileManager::pmFimClick() {
+  if (FContainer->Count() > 0)
+    cxCheckListBoxContainer->scrollTo(FContainer->index(FContainer->Count() - 1));
+}
+
+void TfrmFileManager::pmProximaPastaClick() {
+  const int topRow = qMax(0, cxCheckListBoxContainer->indexAt(QPoint(1, 1)).row());
+  const int selected = FirstSelectedFrom(topRow);
+  if (selected < 0) {
+    Util::Dialogs().Information(QStringLiteral("Por favor! Selecione um item"));
+    return;
+  }
+  for (int i = selected + 1; i < FContainer->Count(); ++i)
+    if (FContainer->IconIndex(i) == kFolderIcon) {
+      ScrollToTop(i);
+      return;
+    }
+}
+
+void TfrmFileManager::pmPastaAnteriorClick() {
+  const int topRow = qMax(0, cxCheckListBoxContainer->indexAt(QPoint(1, 1)).row());
+  const int selected = FirstSelectedFrom(topRow);
+  if (selected < 0) {
+    Util::Dialogs().Information(QStringLiteral("Por favor! Selecione um item"));
+    return;
+  }
+  for (int i = selected - 1; i >= 0; --i)
+    if (FContainer->IconIndex(i) == kFolderIcon) {
+      ScrollToTop(i);
+      return;
+    }
+}
+
+void TfrmFileManager::cxComboBoxContainerFoldersChange(int aIndex) {
+  const QString chosen = cxComboBoxContainerFolders->itemText(aIndex);
+  if (chosen.isEmpty())
+    return;
+  for (int i = 0; i < FContainer->Count(); ++i) {
+    if (FContainer->IconIndex(i) != kFolderIcon)
+      continue;
+    const TContainerItem* item = FContainer->Item(i);
+    bool match;
+    if (chosen.contains(kRaizMark))
+      match = item && item->p_ShortFolder() == kRaiz;
+    else if (chosen.contains(kVazio))
+      match = item && item->p_Text() + kVazio == chosen;
+    else
+      match = FContainer->Text(i) == chosen;
+    if (match) {
+      ScrollToTop(i);
+      return;
+    }
+  }
+}
+
+void TfrmFileManager::pmLimparListaClick() {
+  if (FPlayStatus == plPlaying)
+    return;
+  FContainer->Clear();
+  edtPastaBase->clear();
+  FViewer->SelectPage(QStringLiteral("No select"));
+  FCatalogo = false;
+}
+
+// ---- Viewer ----
+
+void TfrmFileManager::SetTextStyler(const QString& aFileName) { FViewer->SetTextStyler(aFileName); }
+
+void TfrmFileManager::cxCheckBoxUsarViewChange() {
+  const int total = qMax(jvNetSCPSplitView->height(), 2);
+  if (Box(QStringLiteral("cxCheckBoxUsarView"))->isChecked())
+    jvNetSCPSplitView->setSizes({total * 2 / 3, total / 3});
+  else
+    jvNetSCPSplitView->setSizes({total, 0});
+}
+
+void TfrmFileManager::cxpgcntrlFoldersChange() {
+  if (!Box(QStringLiteral("cxCheckBoxAutoExpandView"))->isChecked())
+    return;
+  const bool container = cxpgcntrlFolders->tabText(cxpgcntrlFolders->currentIndex()) == QLatin1String("Container");
+  if (container && Box(QStringLiteral("cxCheckBoxUsarView"))->isChecked())
+    cxCheckBoxUsarViewChange();
+  else if (!container)
+    jvNetSCPSplitView->setSizes({qMax(jvNetSCPSplitView->height(), 2), 0});
+}
+
+void TfrmFileManager::cxCheckListBoxContainerClick() {
+  for (QAction* action : {FPlay, FPause, FStop})
+    action->setEnabled(false);
+  if (!Box(QStringLiteral("cxCheckBoxUsarView"))->isChecked()) {
+    FViewer->SelectPage(QStringLiteral("No use"));
+    return;
+  }
+  const QModelIndexList selected = cxCheckListBoxContainer->selectionModel()->selectedIndexes();
+  int row = 0;
+  for (const QModelIndex& index : selected)
+    row = row == 0 || index.row() < row ? index.row() : row;
+  if (selected.isEmpty())
+    row = 0;
+  if (row >= FContainer->Count())
+    return;
+  FFIleName = ItemFullPath(row);
+  setWindowTitle(FFIleName);
+  if (FFIleName.isEmpty())
+    return;
+  if (Util::IsVideoFile(FFIleName) || Util::IsAudioFile(FFIleName)) {
+    for (QAction* action : {FPlay, FPause, FStop})
+      action->setEnabled(true);
+    FViewer->ShowMedia(FFIleName);
+    return;
+  }
+  if (Util::IsImageFile(FFIleName)) {
+    FViewer->ShowPicture(FFIleName);
+    return;
+  }
+  if (Util::IsTextFile(FFIleName) || Util::IsEditableFile(FFIleName)) {
+    FViewer->ShowTextFile(FFIleName);
+    return;
+  }
+  if (FContainer->IconIndex(row) == kFolderIcon) {
+    QStringList lines = {QStringLiteral("Pasta: ") + FContainer->Text(row),
+                         QStringLiteral("Caminho completo: ") + FFIleName};
+    if (Box(QStringLiteral("cxCheckBoxListarItens"))->isChecked()) {
+      lines << QStringLiteral("Itens: ");
+      int items = 0;
+      for (int i = row + 1; i < FContainer->Count() && FContainer->IconIndex(i) != kFolderIcon; ++i, ++items)
+        lines << (FContainer->Item(i) ? FContainer->Item(i)->p_DisplayName() : FContainer->Text(i));
+      lines << QStringLiteral("Total itens: ") + QString::number(items);
+    }
+    FViewer->ShowFacts(lines, TContainerModel::IconOf(kFolderIcon));
+    return;
+  }
+  FViewer->ShowFileInfo(FFIleName);
+}
+
+void TfrmFileManager::cxBtnPropertiesShowClick() {
+  if (!FFIleName.isEmpty())
+    Util::ShowFileProperties(FFIleName);
+}
+
+void TfrmFileManager::cxBtnViewLaunchClick() {
+  const QModelIndexList selected = cxCheckListBoxContainer->selectionModel()->selectedIndexes();
+  if (selected.isEmpty())
+    return;
+  int row = selected.first().row();
+  for (const QModelIndex& index : selected)
+    row = qMin(row, index.row());
+  // The item decides: a folder opens as itself (its base when it is gone), a file with its program.
+  Util::ShellOpen(this, ItemFullPath(row));
+}
+
+// ---- Drop target and closing ----
+
+bool TfrmFileManager::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == cxCheckListBoxContainer->viewport()) {
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+      auto* drag = static_cast<QDropEvent*>(event);
+      if (drag->mimeData()->hasUrls() && FPlayStatus != plPlaying) {
+        drag->setDropAction(drag->proposedAction() == Qt::LinkAction ? Qt::LinkAction : Qt::CopyAction);
+        drag->accept();
+      } else {
+        drag->ignore();
+      }
+      return true;
+    }
+    if (event->type() == QEvent::Drop) {
+      auto* drop = static_cast<QDropEvent*>(event);
+      QStringList paths;
+      for (const QUrl& url : drop->mimeData()->urls())
+        if (url.isLocalFile())
+          paths << url.toLocalFile();
+      drop->acceptProposedAction();
+      // The load runs after the drop has returned to the source program.
+      QTimer::singleShot(0, this, [this, paths] { cxCheckListBoxContainerDrop(paths); });
+      return true;
+    }
+  }
+  return TformBasic::eventFilter(watched, event);
+}
+
+bool TfrmFileManager::event(QEvent* event) {
+  // A form freed during a load is freed only once its loop has returned.
+  if (event->type() == QEvent::DeferredDelete && FPlayStatus == plPlaying) {
+    FDeleteAfterLoad = true;
+    cxBtnContainerStopClick();
+    return true;
+  }
+  return TformBasic::event(event);
+}
+
+void TfrmFileManager::closeEvent(QCloseEvent* event) {
+  if (FPlayStatus == plPlaying) {
+    FCloseAfterLoad = true;
+    cxBtnContainerStopClick();
+    event->ignore();
+    return;
+  }
+  Platform::HideLauncherProgress();
+  TformBasic::closeEvent(event);
+}

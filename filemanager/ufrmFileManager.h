@@ -1,0 +1,171 @@
+#pragma once
+// The file manager work form: a folder dropped on the container is loaded as one checkable entry per folder and
+// file (optionally with every sub-folder), with progress, counters, elapsed time and a stop; the clicked entry
+// is previewed in the viewer pane. Its options live in "FileMan.ini" in the data folder.
+
+#include "shell/ufrmBasic.h"
+#include "util/SharedTypes.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFileSystemModel;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QSettings;
+class QSpinBox;
+class QSplitter;
+class QTabWidget;
+class QTimer;
+class QTreeView;
+class TContainerModel;
+class TViewerPane;
+
+class TfrmFileManager : public TformBasic {
+  Q_OBJECT
+public:
+  explicit TfrmFileManager(QWidget* parent = nullptr);
+  ~TfrmFileManager() override;
+
+  // Loads a folder into the container; true when the load ran to its end, false when it was stopped or another
+  // load is running.
+  bool DropItem(const QString& aItem);
+  // Paths dropped on the container: the last one decides the base folder; a path that is not a folder is
+  // refused with a message.
+  void cxCheckListBoxContainerDrop(const QStringList& aPaths);
+
+  QString MakeItemText(const QString& aPath, bool aIsFolder) const;
+  static int GetFileIcon(const QString& aFileName);
+  QString GetItemFullPath(const QString& aText, int aKind) const;
+
+  void UpdateMarkCounters();
+  // Moves each folder entry before the first file entry lying in it and marks folders without files.
+  void PlaceFolders();
+  void LoadSettings();
+  void SaveSettings();
+  void SetTextStyler(const QString& aFileName);
+
+  // Handlers.
+  void cxCheckListBoxContainerClick();
+  void cxBtnContainerStopClick();
+  void pmLimparListaClick();
+  void pmInicioClick();
+  void pmFimClick();
+  void pmProximaPastaClick();
+  void pmPastaAnteriorClick();
+  void cxComboBoxContainerFoldersChange(int aIndex);
+  void cxBtnPropertiesShowClick();
+  void cxBtnViewLaunchClick();
+  void cxCheckBoxUsarViewChange();
+  void cxpgcntrlFoldersChange();
+  void seContainerColumnsChange();
+  void tmrContainerTimer();
+  void tmrBeepTimer();
+  void tmrOrdenacaoTimer();
+
+  TContainerModel* Container() const { return FContainer; }
+  TViewerPane* Viewer() const { return FViewer; }
+  TPlayStatus p_PlayStatus() const { return FPlayStatus; }
+  QString p_FileName() const { return FFIleName; }
+  int p_FileChecked() const { return FFileChecked; }
+  int p_FolderChecked() const { return FFolderChecked; }
+  int p_CountBeeps() const { return FCountBeeps; }
+  // Names of the folders met by the running load.
+  const QStringList& p_Folders() const { return FFolders; }
+  // The full path of an entry from its item: a file's own name, a folder under the base folder, else the base.
+  QString ItemFullPath(int aRow) const;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  struct TLoad;
+  void BuildControls();
+  QWidget* BuildSettingsPage(const QList<QPair<QString, QString>>& aBoxes);
+  QCheckBox* Box(const QString& aName) const;
+  QString BaseFolder() const;
+  void AddFolderEntry(const QString& aText, const QString& aShortFolder);
+  void AddFileEntry(const QString& aFolder, const QString& aName, bool aLink, const QString& aShortFolder);
+  // Walks a sub-folder: its files, then each sub-folder followed at once by its own walk. False when stopped.
+  bool WalkFolder(TLoad& aLoad, const QString& aFolder);
+  // Called for every entry of a load: the labels, the progress and the view follow only when events run.
+  void Pump(const QString& aShown);
+  void RefreshLoadDisplay();
+  void FinishLoad(bool aStopped);
+  int FirstSelectedFrom(int aRow) const;
+  void ScrollToTop(int aRow);
+
+  // Form state.
+  QStringList FFolders;
+  QString FFIleName;
+  TPlayStatus FPlayStatus = plStoped;
+  int FSearchIndex = -1;
+  int FCountBeeps = 0;
+  QString FTimeElapsed;
+  int FCountSec = 0;
+  QString FTimeOrdenacao;
+  int FCountSecOrdenacao = 0;
+  int FFileChecked = 0;
+  int FFolderChecked = 0;
+  bool FCatalogo = false;
+  std::unique_ptr<QSettings> FIni;
+
+  // Load display.
+  QElapsedTimer FPumpClock;
+  QString FShownName;
+  int FProgress = 0;
+  int FProgressMax = 0;
+  bool FCloseAfterLoad = false;
+  bool FDeleteAfterLoad = false;
+
+  // Controls.
+  QTabWidget* cxpgcntrlTopo = nullptr;
+  QTabWidget* cxpgcntrlWork = nullptr;
+  QTabWidget* cxpgcntrlFolders = nullptr;
+  QTabWidget* cxpgcntrlContainerCtrl = nullptr;
+  QSplitter* jvNetSCPSplitView = nullptr;
+  QFileSystemModel* FSourceModel = nullptr;
+  QFileSystemModel* FReceiveModel = nullptr;
+  QTreeView* cxShellTreeViewPastaBase = nullptr;
+  QListView* cxShellListViewPastaBase = nullptr;
+  QTreeView* cxShellTreeViewReceive = nullptr;
+  QLineEdit* edtPastaBase = nullptr;
+  QComboBox* cxComboBoxContainerFolders = nullptr;
+  QComboBox* cxComboBoxSearchFolders = nullptr;
+  QComboBox* cxComboBoxOnde = nullptr;
+  QListView* cxCheckListBoxContainer = nullptr;
+  TContainerModel* FContainer = nullptr;
+  QSpinBox* seContainerColumns = nullptr;
+  QProgressBar* cxPBarContainer = nullptr;
+  QPushButton* cxBtnContainerStop = nullptr;
+  QLabel* lblContainerStatus = nullptr;
+  QLabel* lblFileName = nullptr;
+  QLabel* lblContainerCount = nullptr;
+  QLabel* lblMarcados = nullptr;
+  QLabel* lblFolderMarked = nullptr;
+  QLabel* lblFileMarked = nullptr;
+  QLabel* lblTimeElapsed = nullptr;
+  QLabel* lblOrdenacao = nullptr;
+  QLabel* lblVIndexOne = nullptr;
+  QLabel* lblJ = nullptr;
+  QMenu* pmContainer = nullptr;
+  QAction* FPlay = nullptr;
+  QAction* FPause = nullptr;
+  QAction* FStop = nullptr;
+  QAction* actStopProcess = nullptr;
+  QTimer* tmrContainer = nullptr;
+  QTimer* tmrBeep = nullptr;
+  QTimer* tmrOrdenacao = nullptr;
+  TViewerPane* FViewer = nullptr;
+};
