@@ -317,7 +317,7 @@ TEST_F(PrincipalTest, ADamagedSmtpFileStillGivesTheControlPanelItsSmtpForm) {
   window.dockControlPanel();
   TWinSession* panel = window.SessionManager()->Session();
   ASSERT_NE(panel, nullptr);
-  ASSERT_EQ(panel->ButtonCount(), 3);
+  ASSERT_EQ(panel->ButtonCount(), 6);
   EXPECT_EQ(panel->Button(2)->Name(), "SMTP Config");
   ASSERT_NE(window.SMTPConfig(), nullptr);
   EXPECT_EQ(window.SMTPConfig()->cxtxtdtHost->text(), "smtp.exemplo.test");
