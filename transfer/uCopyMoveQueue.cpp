@@ -124,6 +124,7 @@ TCopyMoveQueue::TCopyMoveQueue(QWidget* aOwner, const QString& aIniName)
   FRows = new TCopyMoveRows(this);
   ui->cxCheckListBox1->setModel(FRows);
   ui->splitter->setStretchFactor(0, 1);
+  ui->splitter->setSizes({320, 220});
   for (QWidget* hidden : std::initializer_list<QWidget*>{ui->cxBtnDesfazer, ui->cxCheckBoxDesfazNaoMarcados,
                                                          ui->cxBtnAbreRecycleBin, ui->cxCheckBoxAutoClose})
     hidden->setVisible(false);
