@@ -3,12 +3,14 @@
 #include "app/uMainPanels.h"
 #include "app/ufrmLeftBarA.h"
 #include "mail/ufrmSMTPConfig.h"
+#include "rename/ufrmFileRenameA.h"
 #include "shell/uMyException.h"
 #include "shell/uWinSession.h"
 #include "util/Util.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QToolBar>
 
 namespace {
@@ -36,6 +38,14 @@ void TfrmPrincipalA::FormCreateA() {
     leftBar->ShowTab(QStringLiteral("Vendas"), true);
 
     FApresenta = new TfrmApresenta(this, DockPanelWorks);
+    FApresenta->SetFormFactory(
+        TWelcomeTarget::wtFileRename,
+        [](QWidget* owner) -> QWidget* {
+          auto* form = new TfrmFileRenameA(owner);
+          form->SelectFolder(Util::PersonalFolder.isEmpty() ? QDir::homePath() : Util::PersonalFolder);
+          return form;
+        },
+        QStringLiteral("File Rename"), QStringLiteral("Renomeando arquivos"));
     DockInWorkArea(FApresenta);
     AddSession(kPrincipal, QStringLiteral("Sessão Principal"));
     AddSessionButton(kPrincipal, QStringLiteral("Apresentação"), QStringLiteral("Tela de Boas Vindas"), FApresenta,
