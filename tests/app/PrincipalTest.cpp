@@ -10,6 +10,7 @@
 #include "mail/ufrmSMTPConfig.h"
 #include "platform/Folders.h"
 #include "platform/GlobalHotKey.h"
+#include "rename/ufrmFileRenameA.h"
 #include "shell/uFrameTop.h"
 #include "shell/uWinSession.h"
 #include "shell/ufrmBasic.h"
@@ -286,6 +287,19 @@ TEST_F(PrincipalTest, ControlPanelTwiceCreatesNoDoubles) {
     EXPECT_FALSE(panel->Button(i)->iCanClose());
   }
   EXPECT_TRUE(panel->Button(2)->iForm()->isVisible()) << "the second call shows the windows again";
+}
+
+TEST_F(PrincipalTest, WelcomeButtonOpensTheRenamerOnce) {
+  TfrmPrincipalA& window = Start();
+  window.Apresenta()->advGlassBtnFileRename()->click();
+  window.Apresenta()->advGlassBtnFileRename()->click();
+
+  ASSERT_EQ(window.findChildren<TfrmFileRenameA*>().size(), 1);
+  auto* renamer = qobject_cast<TfrmFileRenameA*>(window.Apresenta()->OpenedForm(TWelcomeTarget::wtFileRename));
+  ASSERT_NE(renamer, nullptr);
+  EXPECT_EQ(renamer->parentWidget(), window.DockPanelWorks);
+  EXPECT_EQ(window.SessionManager()->FindButtonByID("Principal", 1), "File Rename");
+  EXPECT_TRUE(window.findChildren<TfrmVideoMan*>().isEmpty()) << "no placeholder for this button";
 }
 
 TEST_F(PrincipalTest, WelcomeButtonOpensThePlaceholderInTheWorkArea) {
