@@ -31,39 +31,42 @@ void ApplyGlobalAffixes(QString& aPrefix, QString& aSuffix, const TRenameOptions
     aSuffix = aOptions.GlobalSuffix;
 }
 
-QString BuildName(const QString& aNewName, const QString& aPrefix, const QString& aSuffix,
-                  const TRenameOptions& aOptions) {
-  if (!aOptions.UseSeparator)
-    return aPrefix + aNewName + aSuffix;
-  QString name;
-  name.reserve(aPrefix.size() + aNewName.size() + aSuffix.size() + 2 * aOptions.Separator.size());
-  if (!aPrefix.isEmpty())
-    name += aPrefix + aOptions.Separator;
-  name += aNewName;
-  if (!aSuffix.isEmpty())
-    name += aOptions.Separator + aSuffix;
-  return name;
-}
-
 namespace {
 
-QString JoinPath(const QString& aFolder, const QString& aName) {
-  QString path;
-  path.reserve(aFolder.size() + 1 + aName.size());
-  path += aFolder;
+// A folder as a view without its trailing separator; only a path with "//", "." or ".." steps is rebuilt by
+// QDir::cleanPath (into aOwned), so the common case allocates nothing.
+QStringView CleanView(const QString& aFolder, QString& aOwned) {
+  const qsizetype size = aFolder.size();
+  bool plain = size > 0 && aFolder.front() != QLatin1Char('.');
+  for (qsizetype i = 0; plain && i + 1 < size; ++i)
+    if (aFolder[i] == QLatin1Char('/') && (aFolder[i + 1] == QLatin1Char('/') || aFolder[i + 1] == QLatin1Char('.')))
+      plain = false;
+  if (!plain) {
+    aOwned = CleanFolder(aFolder);
+    return aOwned;
+  }
+  QStringView view(aFolder);
+  if (view.size() > 1 && view.endsWith(QLatin1Char('/')))
+    view.chop(1);
+  return view;
+}
+
+void AppendFolder(QString& aPath, QStringView aFolder) {
+  aPath += aFolder;
   if (!aFolder.endsWith(QLatin1Char('/')))
-    path += QLatin1Char('/');
-  path += aName;
-  return path;
+    aPath += QLatin1Char('/');
 }
 
 } // namespace
 
 TRowDecision DecideRow(const TRenameRow& aRow, const TRenameOptions& aOptions) {
   TRowDecision decision;
-  const QString oldFolder = CleanFolder(aRow.OldFolder);
+  QString ownedOld;
+  const QStringView oldFolder = CleanView(aRow.OldFolder, ownedOld);
   const QString& command = aRow.Cmd;
-  decision.Source = JoinPath(oldFolder, aRow.OldName);
+  decision.Source.reserve(oldFolder.size() + 1 + aRow.OldName.size());
+  AppendFolder(decision.Source, oldFolder);
+  decision.Source += aRow.OldName;
   if (command == kCmdDelete) {
     decision.Action = raDelete;
     return decision;
@@ -76,8 +79,10 @@ TRowDecision DecideRow(const TRenameRow& aRow, const TRenameOptions& aOptions) {
   QString newName = aRow.NewName;
   if (newName.isEmpty() && prefix.isEmpty() && suffix.isEmpty() && command.isEmpty())
     return decision;
-  const QString newFolder = aRow.NewFolder.isEmpty() ? oldFolder : CleanFolder(aRow.NewFolder);
-  const QString extension = NameExtension(aRow.OldName);
+  QString ownedNew;
+  const QStringView newFolder = aRow.NewFolder.isEmpty() ? oldFolder : CleanView(aRow.NewFolder, ownedNew);
+  const qsizetype dot = aRow.OldName.lastIndexOf(QLatin1Char('.'));
+  const QStringView extension = dot < 0 ? QStringView() : QStringView(aRow.OldName).mid(dot);
   const bool onlyCommand = command == kCmdMoveOnly || command == kCmdCopyOnly;
   TRenameAction action = raNone;
   if (!newName.isEmpty() && !onlyCommand) {
@@ -88,13 +93,24 @@ TRowDecision DecideRow(const TRenameRow& aRow, const TRenameOptions& aOptions) {
     if (newName.isEmpty()) {
       newName = aRow.OldName;
       if (!extension.isEmpty())
-        newName.remove(extension, Qt::CaseInsensitive);
+        newName.remove(extension.toString(), Qt::CaseInsensitive);
     }
     action = command == kCmdMoveOnly ? raMove : raCopy;
   }
-  decision.Target = JoinPath(newFolder, BuildName(newName, prefix, suffix, aOptions) + extension);
-  if (decision.Target == decision.Source) {
-    decision.Target.clear();
+  QString& target = decision.Target;
+  const qsizetype separator = aOptions.UseSeparator ? 2 * aOptions.Separator.size() : 0;
+  target.reserve(newFolder.size() + 1 + prefix.size() + newName.size() + suffix.size() + separator + extension.size());
+  AppendFolder(target, newFolder);
+  target += prefix;
+  if (aOptions.UseSeparator && !prefix.isEmpty())
+    target += aOptions.Separator;
+  target += newName;
+  if (aOptions.UseSeparator && !suffix.isEmpty())
+    target += aOptions.Separator;
+  target += suffix;
+  target += extension;
+  if (target == decision.Source) {
+    target.clear();
     return decision;
   }
   decision.Action = action;
@@ -108,7 +124,8 @@ QString InvalidNameReason(const QString& aName) {
   for (QChar c : aName)
     if (c.unicode() < 0x20 || c.unicode() == 0x7f)
       return invalid;
-  if (aName.toUtf8().size() > 255)
+  // At most three UTF-8 bytes per UTF-16 unit: short names need no conversion.
+  if (aName.size() * 3 > 255 && aName.toUtf8().size() > 255)
     return invalid;
   return QString();
 }

@@ -37,9 +37,6 @@ inline const QString kCmdCopyOnly = QStringLiteral("Copiar apenas");
 QString CleanFolder(const QString& aFolder);
 // The extension of a file name: from its last dot, the dot included; empty without a dot.
 QString NameExtension(const QString& aName);
-// The name the row's affixes and the options build around aNewName (without extension).
-QString BuildName(const QString& aNewName, const QString& aPrefix, const QString& aSuffix,
-                  const TRenameOptions& aOptions);
 // The individual prefix and suffix after the global rules.
 void ApplyGlobalAffixes(QString& aPrefix, QString& aSuffix, const TRenameOptions& aOptions);
 
