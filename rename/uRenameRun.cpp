@@ -71,6 +71,10 @@ public:
       FBySource.insert(aMoves[i].From, i);
   }
 
+  // Called right before a move that is not part of a cycle (a cycle's targets are its own sources' places);
+  // a reason fails the move.
+  std::function<QString(const TMoveItem&)> Prepare;
+
   // Runs every move; aBeforeStep answers true to stop. Each chain link is one step, a cycle is one step.
   void Run(const std::function<bool()>& aBeforeStep, const std::function<void()>& aAfterStep) {
     for (int i = 0; i < FMoves.size(); ++i) {
@@ -108,7 +112,9 @@ public:
           return;
         }
         const int m = chain[k];
-        const QString failed = FFiles.Move(FMoves[m].From, FMoves[m].To);
+        QString failed = Prepare ? Prepare(FMoves[m]) : QString();
+        if (failed.isEmpty())
+          failed = FFiles.Move(FMoves[m].From, FMoves[m].To);
         FStates[m] = failed.isEmpty() ? mvDone : mvFailed;
         FReasons[m] = failed;
         aAfterStep();
@@ -267,18 +273,16 @@ TRunResult CarryOutRun(IRenameFiles& aFiles, const QList<TRowDecision>& aDecisio
     return result.Interrupted;
   };
   const auto fail = [&](int row, const QString& reason) { result.Outcomes[row] = {rsFailed, reason, QString()}; };
-  // Missing folders of a target are made only when a file goes in, and recorded for undo.
+  // Missing folders of a target are made right before a file goes in, and recorded for undo.
   const auto makeFolderOf = [&](int row, const QString& target) {
     const QStringList missing = MissingFolders(FolderOf(target), aFiles);
     if (missing.isEmpty())
-      return true;
-    if (QString failed = aFiles.MakeFolders(missing.last()); !failed.isEmpty()) {
-      fail(row, failed);
-      return false;
-    }
+      return QString();
+    if (QString failed = aFiles.MakeFolders(missing.last()); !failed.isEmpty())
+      return failed;
     for (const QString& folder : missing)
       result.Record.append({TUndoStep::usFolder, row, folder, QString(), QString()});
-    return true;
+    return QString();
   };
 
   for (int r : deletes) {
@@ -295,15 +299,11 @@ TRunResult CarryOutRun(IRenameFiles& aFiles, const QList<TRowDecision>& aDecisio
     ++done;
   }
 
-  QList<TMoveItem> ready;
-  ready.reserve(moves.size());
-  for (const TMoveItem& move : moves)
-    if (makeFolderOf(move.Row, move.To))
-      ready.append(move);
-  TMoveScheduler scheduler(aFiles, ready);
+  TMoveScheduler scheduler(aFiles, moves);
+  scheduler.Prepare = [&](const TMoveItem& move) { return makeFolderOf(move.Row, move.To); };
   scheduler.Run(stopNow, [&] { ++done; });
-  for (int m = 0; m < ready.size(); ++m) {
-    const TMoveItem& move = ready[m];
+  for (int m = 0; m < moves.size(); ++m) {
+    const TMoveItem& move = moves[m];
     switch (scheduler.State(m)) {
     case mvDone:
       result.Outcomes[move.Row] = {rsDone, QString(), move.To};
@@ -323,14 +323,15 @@ TRunResult CarryOutRun(IRenameFiles& aFiles, const QList<TRowDecision>& aDecisio
     if (stopNow())
       return result;
     const TRowDecision& decision = aDecisions[r];
-    if (makeFolderOf(r, decision.Target)) {
-      if (QString failed = aFiles.Copy(decision.Source, decision.Target); !failed.isEmpty()) {
-        fail(r, failed);
-      } else {
-        result.Outcomes[r] = {rsDone, QString(), decision.Source};
-        result.Record.append(
-            {TUndoStep::usCopy, r, decision.Source, decision.Target, aFiles.Fingerprint(decision.Target)});
-      }
+    QString failed = makeFolderOf(r, decision.Target);
+    if (failed.isEmpty())
+      failed = aFiles.Copy(decision.Source, decision.Target);
+    if (!failed.isEmpty()) {
+      fail(r, failed);
+    } else {
+      result.Outcomes[r] = {rsDone, QString(), decision.Source};
+      result.Record.append(
+          {TUndoStep::usCopy, r, decision.Source, decision.Target, aFiles.Fingerprint(decision.Target)});
     }
     ++done;
   }

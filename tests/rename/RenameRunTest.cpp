@@ -159,7 +159,7 @@ TEST_F(CarryOutTest, FailuresAreReportedAndUndoIsPartialWhenACopyChanged) {
 TEST_F(CarryOutTest, StopActsBetweenStepsAndUndoTakesBackWhatWasDone) {
   int calls = 0;
   const TRunResult result =
-      Run({Rename("/w", "a", "x"), Rename("/w", "b", "y"), Rename("/w", "c", "z")}, [&](int done, int total) {
+      Run({Rename("/w", "a", "x"), Rename("/w", "b", "y", "/novas"), Rename("/w", "c", "z")}, [&](int done, int total) {
         EXPECT_EQ(total, 3);
         return ++calls == 2; // stop before the second move
       });
@@ -169,6 +169,7 @@ TEST_F(CarryOutTest, StopActsBetweenStepsAndUndoTakesBackWhatWasDone) {
   EXPECT_EQ(result.Outcomes[1].Message, "Não processado");
   EXPECT_EQ(result.Outcomes[2].State, rsNotDone);
   EXPECT_EQ(Paths(), QStringList({"/w/b", "/w/c", "/w/d", "/w/x"}));
+  EXPECT_FALSE(files.Folders.contains("/novas")) << "a folder is made only when a file goes in";
   EXPECT_TRUE(UndoRun(files, result.Record).Failed.isEmpty());
   EXPECT_EQ(Paths(), QStringList({"/w/a", "/w/b", "/w/c", "/w/d"}));
 }
