@@ -365,6 +365,8 @@ void TfrmFileRenameA::SetBusy(bool aBusy) {
   cxBtnCarregar->setEnabled(!aBusy);
   cxBtnDesfazer->setEnabled(!aBusy && FCanUndo);
   cxBtnParar->setEnabled(aBusy);
+  // Rows stay where they are while a load, run or undo works on them.
+  advStrGrid1->setEnabled(!aBusy);
   if (!aBusy)
     Platform::HideLauncherProgress();
 }
@@ -733,6 +735,8 @@ void TfrmFileRenameA::pmStopClick() {}
 void TfrmFileRenameA::pmPauseClick() {}
 
 void TfrmFileRenameA::advStrGrid1ClickCell(int aRow, int aCol) {
+  if (FBusy)
+    return;
   if (aRow == 0) {
     if (FGroupColumn.isEmpty())
       FGrid->SortByColumn(aCol);
@@ -758,6 +762,8 @@ void TfrmFileRenameA::advStrGrid1ClickCell(int aRow, int aCol) {
 }
 
 void TfrmFileRenameA::advStrGrid1RightClickCell(int aRow, int aCol) {
+  if (FBusy)
+    return;
   if (aRow != 0) {
     if (isVisible())
       FGridMenu->popup(QCursor::pos());

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -131,6 +133,45 @@ TEST_F(FileRenameFormTest, SwapRunsAndUndoes) {
   EXPECT_EQ(ReadFile(folder + "/a.txt"), "A");
   EXPECT_EQ(Grid().Rows(), before);
   EXPECT_FALSE(Child<QPushButton>("cxBtnDesfazer")->isEnabled()) << "once per run";
+}
+
+// Real moves; the first one presses "Parar", as a user would while the run lets events run.
+class TStoppingFiles : public TRenameFiles {
+public:
+  std::function<void()> OnMove;
+  QString Move(const QString& aFrom, const QString& aTo) override {
+    const QString result = TRenameFiles::Move(aFrom, aTo);
+    if (OnMove)
+      std::exchange(OnMove, nullptr)();
+    return result;
+  }
+};
+
+TEST_F(FileRenameFormTest, StoppedRunKeepsTheGridAndUndoesWhatItDid) {
+  WriteFile(folder + "/a.txt", "A");
+  WriteFile(folder + "/b.txt", "B");
+  TStoppingFiles files;
+  files.OnMove = [this] { form->cxBtnPararClick(); };
+  form->SetFileOperations(&files);
+  Load();
+  Type(0, "Nome Novo", "x");
+  Type(1, "Nome Novo", "y");
+  Type(1, "Prefix individual", "p");
+  form->cxBtnProcessarClick();
+  EXPECT_EQ(Label("lblSearchStatus"), "Interrompido");
+  EXPECT_EQ(FilesHere(), QStringList({"b.txt", "x.txt"}));
+  EXPECT_EQ(Grid().State(0), rsDone);
+  EXPECT_EQ(Column("Nome Velho"), QStringList({"x.txt", "b.txt"})) << "a done row shows where its file is now";
+  EXPECT_EQ(Column("Nome Novo"), QStringList({"", "y"}));
+  EXPECT_EQ(Grid().State(1), rsNotDone);
+  EXPECT_EQ(Grid().Message(1), "Não processado");
+  EXPECT_TRUE(Child<QPushButton>("cxBtnDesfazer")->isEnabled());
+
+  form->cxBtnDesfazerClick();
+  EXPECT_EQ(Label("lblSearchStatus"), "Renomeação desfeita");
+  EXPECT_EQ(FilesHere(), QStringList({"a.txt", "b.txt"}));
+  EXPECT_EQ(Column("Nome Novo"), QStringList({"x", "y"}));
+  form->SetFileOperations(nullptr);
 }
 
 TEST_F(FileRenameFormTest, MarkedRowsStopTheWholeRun) {
