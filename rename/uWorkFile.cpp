@@ -50,7 +50,7 @@ QByteArray WriteWorkFile(const TWorkGrid& aGrid) {
   QString text;
   text += QStringLiteral("%1,%2").arg(columns).arg(aGrid.Rows.size() + 1) + newLine;
   for (qsizetype c = 0; c < columns; ++c)
-    text += QStringLiteral("cw %1,%2").arg(c).arg(aGrid.Widths.value(c)) + newLine;
+    text += QStringLiteral("cw %1,%2").arg(c).arg(qMax(0, aGrid.Widths.value(c))) + newLine;
   const auto cell = [&](qsizetype c, qsizetype r, const QString& value) {
     if (value.isEmpty())
       return;
