@@ -7,6 +7,7 @@
 #include "mail/ufrmSMTPConfig.h"
 #include "mail/ufrmSobre.h"
 #include "mail/ufrmSugestoes.h"
+#include "rename/ufrmFileRenameA.h"
 #include "shell/uMyException.h"
 #include "shell/uWinSession.h"
 #include "users/uUsersState.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QToolBar>
 #include <memory>
 
@@ -45,6 +47,14 @@ void TfrmPrincipalA::FormCreateA() {
     FApresenta->SetFormFactory(
         TWelcomeTarget::wtFileManager, [](QWidget* aOwner) -> QWidget* { return new TfrmFileManager(aOwner); },
         QStringLiteral("File Manager"), QStringLiteral("Gerenciador de arquivos"));
+    FApresenta->SetFormFactory(
+        TWelcomeTarget::wtFileRename,
+        [](QWidget* owner) -> QWidget* {
+          auto* form = new TfrmFileRenameA(owner);
+          form->SelectFolder(Util::PersonalFolder.isEmpty() ? QDir::homePath() : Util::PersonalFolder);
+          return form;
+        },
+        QStringLiteral("File Rename"), QStringLiteral("Renomeando arquivos"));
     DockInWorkArea(FApresenta);
     AddSession(kPrincipal, QStringLiteral("Sessão Principal"));
     AddSessionButton(kPrincipal, QStringLiteral("Apresentação"), QStringLiteral("Tela de Boas Vindas"), FApresenta,

@@ -30,3 +30,6 @@ private:
 
 // State of a queue run, of the play bar, and the file manager's running-loop and stop flag.
 enum TPlayStatus { plStoped, plPlaying, plPaused, plNone };
+
+// Has-unsaved-changes flag of catalogues, macros, albums and the renamer's grid; the first member means modified.
+enum TEditModified { emModified, emNotModified };

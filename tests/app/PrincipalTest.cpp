@@ -14,6 +14,7 @@
 #include "mail/ufrmSugestoes.h"
 #include "platform/Folders.h"
 #include "platform/GlobalHotKey.h"
+#include "rename/ufrmFileRenameA.h"
 #include "shell/uFrameTop.h"
 #include "shell/uWinSession.h"
 #include "shell/ufrmBasic.h"
@@ -323,6 +324,19 @@ TEST_F(PrincipalTest, ADamagedSmtpFileStillGivesTheControlPanelItsSmtpForm) {
   EXPECT_EQ(window.SMTPConfig()->cxtxtdtHost->text(), "smtp.exemplo.test");
   EXPECT_EQ(window.SMTPConfig()->edtCC->text(), "copia@exemplo.test");
   EXPECT_EQ(window.SMTPConfig()->cxtxtdtporta->text(), "26");
+}
+
+TEST_F(PrincipalTest, WelcomeButtonOpensTheRenamerOnce) {
+  TfrmPrincipalA& window = Start();
+  window.Apresenta()->advGlassBtnFileRename()->click();
+  window.Apresenta()->advGlassBtnFileRename()->click();
+
+  ASSERT_EQ(window.findChildren<TfrmFileRenameA*>().size(), 1);
+  auto* renamer = qobject_cast<TfrmFileRenameA*>(window.Apresenta()->OpenedForm(TWelcomeTarget::wtFileRename));
+  ASSERT_NE(renamer, nullptr);
+  EXPECT_EQ(renamer->parentWidget(), window.DockPanelWorks);
+  EXPECT_EQ(window.SessionManager()->FindButtonByID("Principal", 1), "File Rename");
+  EXPECT_TRUE(window.findChildren<TfrmVideoMan*>().isEmpty()) << "no placeholder for this button";
 }
 
 TEST_F(PrincipalTest, WelcomeButtonOpensThePlaceholderInTheWorkArea) {

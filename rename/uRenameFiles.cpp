@@ -1,0 +1,146 @@
+#include "rename/uRenameFiles.h"
+
+#include "transfer/uRecycleBin.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray Native(const QString& aPath) { return QFile::encodeName(aPath); }
+
+QString Reason(int aError) { return QString::fromLocal8Bit(std::strerror(aError)); }
+
+QString ExistsReason() { return QStringLiteral("Já existe um arquivo com este nome"); }
+
+// 0, an errno, or -1 when the two paths lie on different file systems.
+int RenameNoReplace(const QByteArray& aFrom, const QByteArray& aTo) {
+  if (::renameat2(AT_FDCWD, aFrom.constData(), AT_FDCWD, aTo.constData(), RENAME_NOREPLACE) == 0)
+    return 0;
+  if (errno == EXDEV)
+    return -1;
+  if (errno != EINVAL && errno != ENOSYS)
+    return errno;
+  // The file system lacks the no-replace flag: link then unlink never replaces either.
+  if (::link(aFrom.constData(), aTo.constData()) != 0)
+    return (errno == EPERM || errno == EOPNOTSUPP) ? -1 : errno;
+  if (::unlink(aFrom.constData()) != 0) {
+    const int error = errno;
+    ::unlink(aTo.constData());
+    return error;
+  }
+  return 0;
+}
+
+// Copies aFrom to a hidden name in aTo's folder and renames it to aTo without replacing; nothing is left
+// behind on failure.
+QString CopyThroughTemporary(const QString& aFrom, const QString& aTo, const IRenameFiles& aFiles) {
+  if (aFiles.Kind(aTo) != IRenameFiles::fkNone)
+    return ExistsReason();
+  const QString temporary = HiddenTemporaryName(aTo, aFiles);
+  QFile source(aFrom);
+  if (!source.copy(temporary))
+    return source.errorString();
+  const int renamed = RenameNoReplace(Native(temporary), Native(aTo));
+  if (renamed != 0) {
+    QFile::remove(temporary);
+    return renamed == EEXIST ? ExistsReason() : Reason(renamed < 0 ? EXDEV : renamed);
+  }
+  return QString();
+}
+
+} // namespace
+
+IRenameFiles::TKind IRenameFiles::Kind(const QString& aPath) const {
+  struct stat info {};
+  if (::lstat(Native(aPath).constData(), &info) != 0)
+    return fkNone;
+  return S_ISDIR(info.st_mode) ? fkFolder : fkFile;
+}
+
+QString IRenameFiles::Fingerprint(const QString& aPath) const {
+  struct stat info {};
+  if (::lstat(Native(aPath).constData(), &info) != 0)
+    return QString();
+  return QStringLiteral("%1:%2.%3").arg(info.st_size).arg(info.st_mtim.tv_sec).arg(info.st_mtim.tv_nsec);
+}
+
+QString HiddenTemporaryName(const QString& aPath, const IRenameFiles& aFiles) {
+  const QString folder = QFileInfo(aPath).path();
+  for (;;) {
+    const QString name =
+        QStringLiteral("%1/.%2.qrvtmp").arg(folder).arg(QRandomGenerator::global()->generate64(), 0, 36);
+    if (aFiles.Kind(name) == IRenameFiles::fkNone)
+      return name;
+  }
+}
+
+QString TRenameFiles::Move(const QString& aFrom, const QString& aTo) {
+  const QByteArray from = Native(aFrom);
+  const int renamed = RenameNoReplace(from, Native(aTo));
+  if (renamed == 0)
+    return QString();
+  if (renamed == EEXIST)
+    return ExistsReason();
+  if (renamed > 0)
+    return Reason(renamed);
+  // Across file systems: a complete copy first, then the source goes; when it cannot, the copy goes instead.
+  if (QString failed = CopyThroughTemporary(aFrom, aTo, *this); !failed.isEmpty())
+    return failed;
+  if (::unlink(from.constData()) != 0) {
+    const int error = errno;
+    ::unlink(Native(aTo).constData());
+    return Reason(error);
+  }
+  return QString();
+}
+
+QString TRenameFiles::Copy(const QString& aFrom, const QString& aTo) {
+  if (Kind(aFrom) != fkFile)
+    return QStringLiteral("Arquivo não encontrado");
+  return CopyThroughTemporary(aFrom, aTo, *this);
+}
+
+QString TRenameFiles::Trash(const QString& aPath, QString& aInTrash) {
+  QString reason;
+  if (!RecycleFile(aPath, &reason))
+    return reason.isEmpty() ? QStringLiteral("Não foi possível enviar para a lixeira") : reason;
+  // The trash finds the entry again by its original path.
+  aInTrash = aPath;
+  return QString();
+}
+
+QString TRenameFiles::Restore(const QString& aInTrash, const QString& aPath) {
+  QString reason;
+  if (!RestoreRecycledFile(aPath, &reason))
+    return reason.isEmpty() ? QStringLiteral("Não foi possível restaurar da lixeira") : reason;
+  return QString();
+}
+
+QString TRenameFiles::Remove(const QString& aPath) {
+  if (::unlink(Native(aPath).constData()) != 0)
+    return Reason(errno);
+  return QString();
+}
+
+QString TRenameFiles::MakeFolders(const QString& aPath) {
+  if (Kind(aPath) == fkFolder)
+    return QString();
+  if (!QDir().mkpath(aPath))
+    return QStringLiteral("Não foi possível criar a pasta %1").arg(aPath);
+  return QString();
+}
+
+QString TRenameFiles::RemoveFolder(const QString& aPath) {
+  if (::rmdir(Native(aPath).constData()) != 0)
+    return Reason(errno);
+  return QString();
+}

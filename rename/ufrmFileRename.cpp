@@ -1,0 +1,190 @@
+#include "rename/ufrmFileRename.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileIconProvider>
+#include <QFileSystemModel>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kIsFolderRole = Qt::UserRole + 1;
+}
+
+TfrmFileRename::TfrmFileRename(QWidget* parent) : TformBasic(parent) {
+  QWidget* content = NewClientContent();
+  auto* layout = new QVBoxLayout(content);
+  layout->setContentsMargins(0, 0, 0, 0);
+  cxpgcntrlMain = new QTabWidget(content);
+  cxpgcntrlMain->setObjectName(QStringLiteral("cxpgcntrlMain"));
+  layout->addWidget(cxpgcntrlMain);
+
+  tabWork = new QWidget;
+  tabWork->setObjectName(QStringLiteral("tabWork"));
+  cxpgcntrlMain->addTab(tabWork, QStringLiteral("Com o que vou trabalhar"));
+  auto* split = new QSplitter(Qt::Horizontal, tabWork);
+  auto* workLayout = new QVBoxLayout(tabWork);
+  workLayout->addWidget(split);
+
+  FFolderModel = new QFileSystemModel(this);
+  FFolderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+  FFolderModel->setRootPath(QStringLiteral("/"));
+  cxShellTreeView1 = new QTreeView(split);
+  cxShellTreeView1->setObjectName(QStringLiteral("cxShellTreeView1"));
+  cxShellTreeView1->setModel(FFolderModel);
+  for (int c = 1; c < FFolderModel->columnCount(); ++c)
+    cxShellTreeView1->hideColumn(c);
+  connect(cxShellTreeView1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) {
+            if (current.isValid() && FFolderModel->filePath(current) != FFolder) {
+              FFolder = FFolderModel->filePath(current);
+              FillList();
+            }
+          });
+
+  auto* right = new QWidget(split);
+  auto* rightLayout = new QVBoxLayout(right);
+  auto* options = new QHBoxLayout;
+  rightLayout->addLayout(options);
+  options->addWidget(new QLabel(QStringLiteral("Máscara"), right));
+  cxTextEditMask = new QLineEdit(QStringLiteral("*.*"), right);
+  cxTextEditMask->setObjectName(QStringLiteral("cxTextEditMask"));
+  options->addWidget(cxTextEditMask);
+  auto* applyMask = new QPushButton(QStringLiteral("Aplicar máscara"), right);
+  applyMask->setObjectName(QStringLiteral("cxBtnAplicarMascara"));
+  options->addWidget(applyMask);
+  connect(applyMask, &QPushButton::clicked, this, &TfrmFileRename::cxBtnAplicarMascaraClick);
+  cxComboBox1 = new QComboBox(right);
+  cxComboBox1->setObjectName(QStringLiteral("cxComboBox1"));
+  cxComboBox1->addItems({"Icon", "List View", "Report", "Small Icons"});
+  options->addWidget(cxComboBox1);
+  options->addWidget(new QLabel(QStringLiteral("Altura"), right));
+  cxTextEditIconHeight = new QLineEdit(QStringLiteral("48"), right);
+  cxTextEditIconHeight->setObjectName(QStringLiteral("cxTextEditIconHeight"));
+  options->addWidget(cxTextEditIconHeight);
+  options->addWidget(new QLabel(QStringLiteral("Largura"), right));
+  cxTextEditIconWidth = new QLineEdit(QStringLiteral("48"), right);
+  cxTextEditIconWidth->setObjectName(QStringLiteral("cxTextEditIconWidth"));
+  options->addWidget(cxTextEditIconWidth);
+  cxComboBox2 = new QComboBox(right);
+  cxComboBox2->setObjectName(QStringLiteral("cxComboBox2"));
+  cxComboBox2->addItems({"32x32", "48x48", "96x96", "128x128"});
+  cxComboBox2->setCurrentIndex(1);
+  options->addWidget(cxComboBox2);
+  cxCheckBoxFolder = new QCheckBox(QStringLiteral("Mostrar Pastas"), right);
+  cxCheckBoxFolder->setObjectName(QStringLiteral("cxCheckBoxFolder"));
+  cxCheckBoxFolder->setChecked(true);
+  options->addWidget(cxCheckBoxFolder);
+  connect(cxCheckBoxFolder, &QCheckBox::toggled, this, [this] { FillList(); });
+
+  FListModel = new QStandardItemModel(this);
+  cxShellListView1 = new QListView(right);
+  cxShellListView1->setObjectName(QStringLiteral("cxShellListView1"));
+  cxShellListView1->setModel(FListModel);
+  cxShellListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  rightLayout->addWidget(cxShellListView1);
+
+  connect(cxComboBox1, &QComboBox::currentIndexChanged, this, [this] { ApplyView(); });
+  connect(cxComboBox2, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+    const QString size = text.section(QLatin1Char('x'), 0, 0);
+    cxTextEditIconHeight->setText(size);
+    cxTextEditIconWidth->setText(size);
+  });
+  connect(cxTextEditIconHeight, &QLineEdit::textChanged, this, [this] { ApplyIconSize(); });
+  connect(cxTextEditIconWidth, &QLineEdit::textChanged, this, [this] { ApplyIconSize(); });
+  ApplyView();
+  ApplyIconSize();
+}
+
+TfrmFileRename::~TfrmFileRename() = default;
+
+void TfrmFileRename::SelectFolder(const QString& aFolder) {
+  FFolder = QDir::cleanPath(aFolder);
+  const QModelIndex index = FFolderModel->index(FFolder);
+  if (index.isValid()) {
+    QSignalBlocker block(cxShellTreeView1->selectionModel());
+    cxShellTreeView1->setCurrentIndex(index);
+    cxShellTreeView1->scrollTo(index);
+  }
+  FillList();
+}
+
+QString TfrmFileRename::CurrentFolder() const { return FFolder; }
+
+QStringList TfrmFileRename::ListNames() const {
+  QStringList names;
+  for (int r = 0; r < FListModel->rowCount(); ++r)
+    names.append(FListModel->item(r)->text());
+  return names;
+}
+
+QStringList TfrmFileRename::ListFolderNames() const {
+  QStringList names;
+  for (int r = 0; r < FListModel->rowCount(); ++r)
+    if (FListModel->item(r)->data(kIsFolderRole).toBool())
+      names.append(FListModel->item(r)->text());
+  return names;
+}
+
+void TfrmFileRename::cxBtnAplicarMascaraClick() {
+  FMask = cxTextEditMask->text().trimmed();
+  FillList();
+}
+
+void TfrmFileRename::FillList() {
+  FListModel->clear();
+  if (FFolder.isEmpty())
+    return;
+  QDir folder(FFolder);
+  // "*.*" is every file, also those without an extension.
+  const QStringList masks = FMask.isEmpty() || FMask == QLatin1String("*.*") ? QStringList{QStringLiteral("*")}
+                                                                             : FMask.split(QLatin1Char(';'));
+  QFileIconProvider icons;
+  if (cxCheckBoxFolder->isChecked()) {
+    for (const QFileInfo& info : folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
+      auto* item = new QStandardItem(icons.icon(QFileIconProvider::Folder), info.fileName());
+      item->setData(true, kIsFolderRole);
+      item->setEditable(false);
+      FListModel->appendRow(item);
+    }
+  }
+  for (const QFileInfo& info : folder.entryInfoList(masks, QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+    auto* item = new QStandardItem(icons.icon(QFileIconProvider::File), info.fileName());
+    item->setData(false, kIsFolderRole);
+    item->setEditable(false);
+    FListModel->appendRow(item);
+  }
+}
+
+void TfrmFileRename::ApplyView() {
+  const int view = cxComboBox1->currentIndex();
+  cxShellListView1->setViewMode(view == 0 ? QListView::IconMode : QListView::ListMode);
+  cxTextEditIconHeight->setEnabled(view == 0);
+  cxTextEditIconWidth->setEnabled(view == 0);
+  cxComboBox2->setEnabled(view == 0);
+  if (view == 3)
+    cxShellListView1->setIconSize(QSize(16, 16));
+  else if (view != 0)
+    cxShellListView1->setIconSize(QSize(24, 24));
+  else
+    ApplyIconSize();
+}
+
+void TfrmFileRename::ApplyIconSize() {
+  if (cxComboBox1->currentIndex() != 0)
+    return;
+  const int height = cxTextEditIconHeight->text().toInt();
+  const int width = cxTextEditIconWidth->text().toInt();
+  if (height > 0 && width > 0)
+    cxShellListView1->setIconSize(QSize(width, height));
+}
