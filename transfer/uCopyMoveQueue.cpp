@@ -1,0 +1,685 @@
+#include "transfer/uCopyMoveQueue.h"
+
+#include "platform/LauncherProgress.h"
+#include "transfer/uFileTransfer.h"
+#include "transfer/uQueueIcons.h"
+#include "transfer/uRecycleBin.h"
+#include "transfer/ufrmCopyMove.h"
+#include "transfer/ufrmLegenda.h"
+#include "ui_ufrmCopyMove.h"
+#include "util/Dialogs.h"
+#include "util/LetEventsRun.h"
+#include "util/Util.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QSettings>
+#include <QStringView>
+
+#include <atomic>
+#include <sys/stat.h>
+
+namespace {
+
+// Status icons of the rows.
+enum : int {
+  kIconDone = 0,
+  kIconCross = 1,
+  kIconIgnored = 2,
+  kIconFailed = 3,
+  kIconCopy = 4,
+  kIconMove = 5,
+  kIconDelete = 6,
+  kIconTree = 7
+};
+
+const QString kSection = QStringLiteral("CopyMove/");
+
+// Whether an entry (of any kind) exists at exactly this path.
+bool Exists(const QString& aPath) {
+  struct stat info {};
+  return !aPath.isEmpty() && ::lstat(QFile::encodeName(aPath).constData(), &info) == 0;
+}
+
+// Whether the path names a file (or link) that a delete run can send to the trash.
+bool IsFileEntry(const QString& aPath) {
+  struct stat info {};
+  return !aPath.isEmpty() && ::lstat(QFile::encodeName(aPath).constData(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+qint64 FileSize(const QString& aPath) {
+  struct stat info {};
+  return ::stat(QFile::encodeName(aPath).constData(), &info) == 0 ? qint64(info.st_size) : 0;
+}
+
+} // namespace
+
+// ---- Rows ----
+
+int TCopyMoveRows::rowCount(const QModelIndex& aParent) const { return aParent.isValid() ? 0 : Count(); }
+
+QVariant TCopyMoveRows::data(const QModelIndex& aIndex, int aRole) const {
+  if (!aIndex.isValid() || aIndex.row() >= Count())
+    return QVariant();
+  const TRow& row = FRows[size_t(aIndex.row())];
+  switch (aRole) {
+  case Qt::DisplayRole:
+    return row.Caption;
+  case Qt::CheckStateRole:
+    return row.Checked ? Qt::Checked : Qt::Unchecked;
+  case Qt::DecorationRole:
+    return QueueStatusIcon(row.Icon);
+  case Qt::ToolTipRole:
+    return row.Reason.isEmpty() ? QVariant() : QVariant(row.Reason);
+  case kRowIconRole:
+    return row.Icon;
+  default:
+    return QVariant();
+  }
+}
+
+bool TCopyMoveRows::setData(const QModelIndex& aIndex, const QVariant& aValue, int aRole) {
+  if (!aIndex.isValid() || aIndex.row() >= Count() || aRole != Qt::CheckStateRole)
+    return false;
+  const bool checked = aValue.toInt() == Qt::Checked;
+  TRow& row = FRows[size_t(aIndex.row())];
+  if (row.Checked == checked)
+    return true;
+  row.Checked = checked;
+  emit dataChanged(aIndex, aIndex, {Qt::CheckStateRole});
+  emit CheckChanged(aIndex.row());
+  return true;
+}
+
+Qt::ItemFlags TCopyMoveRows::flags(const QModelIndex& aIndex) const {
+  if (!aIndex.isValid())
+    return Qt::NoItemFlags;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+}
+
+void TCopyMoveRows::Add(std::unique_ptr<TCopyMoveItem> aItem, const QString& aCaption, int aIcon, bool aChecked) {
+  beginInsertRows(QModelIndex(), Count(), Count());
+  FRows.push_back(TRow{std::move(aItem), aCaption, aChecked, aIcon, QString()});
+  endInsertRows();
+}
+
+void TCopyMoveRows::SetIcon(int aRow, int aIcon, const QString& aReason) {
+  TRow& row = FRows[size_t(aRow)];
+  const QString reason = (aIcon == kIconFailed || aIcon == kIconCross) ? aReason : QString();
+  if (row.Icon == aIcon && row.Reason == reason)
+    return;
+  row.Icon = aIcon;
+  row.Reason = reason;
+  const QModelIndex at = index(aRow);
+  emit dataChanged(at, at, {Qt::DecorationRole, kRowIconRole, Qt::ToolTipRole});
+}
+
+// ---- Window ----
+
+TCopyMoveQueue::TCopyMoveQueue(QWidget* aOwner, const QString& aIniName)
+    : QDialog(aOwner), ui(std::make_unique<Ui::TfrmCopyMove>()) {
+  ui->setupUi(this);
+  FRows = new TCopyMoveRows(this);
+  ui->cxCheckListBox1->setModel(FRows);
+  ui->splitter->setStretchFactor(0, 1);
+  ui->splitter->setSizes({320, 220});
+  for (QWidget* hidden : std::initializer_list<QWidget*>{ui->cxBtnDesfazer, ui->cxCheckBoxDesfazNaoMarcados,
+                                                         ui->cxBtnAbreRecycleBin, ui->cxCheckBoxAutoClose})
+    hidden->setVisible(false);
+
+  connect(ui->cxBtnPlayPause, &QPushButton::clicked, this, &TCopyMoveQueue::cxBtnPlayPauseClick);
+  connect(ui->cxBtnStop, &QPushButton::clicked, this, &TCopyMoveQueue::cxBtnStopClick);
+  connect(ui->cxBtnCancelar, &QPushButton::clicked, this, &TCopyMoveQueue::cxBtnCancelarClick);
+  connect(ui->cxBtnDesfazer, &QPushButton::clicked, this, &TCopyMoveQueue::cxBtnDesfazerClick);
+  connect(ui->cxBtnLegenda, &QPushButton::clicked, this, &TCopyMoveQueue::cxBtnLegendaClick);
+  connect(ui->cxBtnAbreRecycleBin, &QPushButton::clicked, this, &TCopyMoveQueue::cxBtnAbreRecycleBinClick);
+  connect(FRows, &TCopyMoveRows::CheckChanged, this, &TCopyMoveQueue::cxCheckListBox1ClickCheck);
+  connect(ui->cxCheckListBox1, &QAbstractItemView::doubleClicked, this, &TCopyMoveQueue::cxCheckListBox1DblClick);
+
+  RefreshStatus();
+  setSkin();
+  if (!Util::DataFolder.isEmpty())
+    FIni = std::make_unique<QSettings>(Util::DataFolder + aIniName, QSettings::IniFormat);
+  ReadSettings();
+}
+
+TCopyMoveQueue::~TCopyMoveQueue() {
+  WriteSettings();
+  Platform::HideLauncherProgress();
+}
+
+void TCopyMoveQueue::ReadSettings() {
+  if (!FIni)
+    return;
+  auto read = [this](const char* aKey) { return FIni->value(kSection + QLatin1String(aKey), 0).toInt() != 0; };
+  ui->cxCheckBoxAutoClose->setChecked(read("AutoClose"));
+  ui->cxCheckBoxDesfazNaoMarcados->setChecked(read("DesfazNaoMarcados"));
+  ui->cxCheckBoxContainerFinalizacao->setChecked(read("SaiNoParar"));
+}
+
+void TCopyMoveQueue::WriteSettings() {
+  if (!FIni)
+    return;
+  FIni->setValue(kSection + QStringLiteral("AutoClose"), ui->cxCheckBoxAutoClose->isChecked() ? 1 : 0);
+  FIni->setValue(kSection + QStringLiteral("DesfazNaoMarcados"), ui->cxCheckBoxDesfazNaoMarcados->isChecked() ? 1 : 0);
+  FIni->setValue(kSection + QStringLiteral("SaiNoParar"), ui->cxCheckBoxContainerFinalizacao->isChecked() ? 1 : 0);
+  FIni->sync();
+}
+
+void TCopyMoveQueue::setSkin() {
+  // The skin travels as a property the skins' style sheets select on.
+  for (QWidget* button : std::initializer_list<QWidget*>{ui->cxBtnStop, ui->cxBtnPlayPause, ui->cxBtnCancelar})
+    button->setProperty("skin", Util::SkinName);
+}
+
+void TCopyMoveQueue::RefreshStatus() {
+  QString text;
+  QString colour;
+  switch (FPlayStatus) {
+  case plStoped:
+    text = QStringLiteral("Parado");
+    colour = QStringLiteral("red");
+    break;
+  case plPlaying:
+    text = QStringLiteral("Processando...");
+    colour = QStringLiteral("green");
+    break;
+  case plPaused:
+    text = QStringLiteral("Pausado");
+    colour = QStringLiteral("grey");
+    break;
+  case plNone:
+    text = QStringLiteral("Aguardando usuário");
+    colour = QStringLiteral("black");
+    break;
+  }
+  ui->lblStatus->setText(text);
+  ui->lblStatus->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
+}
+
+void TCopyMoveQueue::setOperation(const TSetCopyOperation& aOperation) {
+  FOperation = aOperation;
+  QString words;
+  if (aOperation.Has(coCopy))
+    words = QStringLiteral("Copiar ");
+  else if (aOperation.Has(coMove))
+    words = QStringLiteral("Mover ");
+  else if (aOperation.Has(coDelete))
+    words = QStringLiteral("Apagar na fonte ");
+  if (aOperation.Has(coTree))
+    words += QStringLiteral(" Criar estrutura de pastas  ");
+  if (aOperation.Has(coFolderRepeatedCreate))
+    words += QStringLiteral(" e Criar pasta repetidas  ");
+  if (aOperation.Has(coRepeatedRename))
+    words += QStringLiteral(" e Renomear arquivos repetidos  ");
+  ui->lblOperacao->setText(words);
+}
+
+void TCopyMoveQueue::addItem(const QString& aFileName) {
+  std::unique_ptr<TCopyMoveItem> item = MakeItem(aFileName);
+  item->p_Operation(FOperation);
+  int icon = -1;
+  if (IsTreeOnly()) {
+    icon = kIconTree;
+  } else {
+    if (FOperation.Has(coCopy))
+      icon = kIconCopy;
+    if (FOperation.Has(coMove))
+      icon = kIconMove;
+    if (FOperation.Has(coDelete))
+      icon = kIconDelete;
+  }
+  const QString caption = item->p_DisplayName();
+  FRows->Add(std::move(item), caption, icon, true);
+  ui->lblTotalItens->setText(QString::number(FRows->Count()));
+}
+
+void TCopyMoveQueue::addItens(const QStringList& aNames) {
+  show();
+  ui->cxPBarOperation->setMaximum(std::max(0, int(aNames.size()) - 1));
+  for (int i = 0; i < aNames.size(); ++i) {
+    ui->cxPBarOperation->setValue(i);
+    Util::LetEventsRun();
+    addItem(aNames[i]);
+  }
+  ui->cxPBarOperation->setValue(0);
+}
+
+// ---- Play status, buttons and closing ----
+
+void TCopyMoveQueue::Start() {
+  if (FPlayStatus == plPlaying || FPlayStatus == plPaused) {
+    FPlayStatus = FPlayStatus == plPlaying ? plPaused : plPlaying;
+    RefreshStatus();
+    Util::LetEventsRun();
+    return;
+  }
+  FPlayStatus = plPlaying;
+  RefreshStatus();
+  Util::LetEventsRunNow();
+  if (IsTreeOnly()) {
+    TreeRun();
+  } else if (FOperation.Has(coCopy)) {
+    CopyMoveRun(false);
+  } else if (FOperation.Has(coMove)) {
+    CopyMoveRun(true);
+  } else if (FOperation.Has(coDelete)) {
+    DeleteRun();
+  } else {
+    // No operation chosen: nothing runs, and the window does not stay "Processando..." for ever.
+    FPlayStatus = plStoped;
+    RefreshStatus();
+  }
+  if (ui->cxCheckBoxAutoClose->isChecked() && !FHasFailed)
+    PermitClose();
+}
+
+void TCopyMoveQueue::cxBtnPlayPauseClick() {
+  if (FBusy == TBusy::bsUndo)
+    return;
+  if (FPlayStatus == plStoped || FPlayStatus == plNone)
+    Start();
+  else if (FPlayStatus == plPlaying)
+    FPlayStatus = plPaused;
+  else if (FPlayStatus == plPaused)
+    FPlayStatus = plPlaying;
+  RefreshStatus();
+}
+
+void TCopyMoveQueue::cxBtnStopClick() {
+  FPlayStatus = plStoped;
+  RefreshStatus();
+  if (ui->cxCheckBoxContainerFinalizacao->isChecked())
+    PermitClose();
+}
+
+void TCopyMoveQueue::cxBtnCancelarClick() {
+  cxBtnStopClick();
+  PermitClose();
+}
+
+void TCopyMoveQueue::PermitClose() {
+  FCanClose = QStringLiteral("Can");
+  // Ends the modal display; a run in progress ends at its next row and the window's exec returns after it.
+  QDialog::done(QDialog::Rejected);
+}
+
+int TCopyMoveQueue::exec() {
+  if (p_CanClose())
+    return result();
+  return QDialog::exec();
+}
+
+void TCopyMoveQueue::closeEvent(QCloseEvent* aEvent) {
+  if (!p_CanClose()) {
+    aEvent->ignore();
+    return;
+  }
+  QDialog::closeEvent(aEvent);
+}
+
+void TCopyMoveQueue::reject() {
+  if (p_CanClose())
+    QDialog::reject();
+}
+
+void TCopyMoveQueue::cxBtnLegendaClick() {
+  TfrmLegenda legend(this);
+  legend.exec();
+}
+
+void TCopyMoveQueue::cxBtnAbreRecycleBinClick() {
+  Util::ShellOpen(this, HomeTrashFolder() + QStringLiteral("/files"), QStringLiteral("Folder"));
+}
+
+void TCopyMoveQueue::cxCheckListBox1ClickCheck(int aRow) {
+  if (aRow < 0 || aRow >= FRows->Count())
+    return;
+  const int icon = FRows->Icon(aRow);
+  if (icon == kIconDone || icon == kIconCross || icon == kIconFailed)
+    return;
+  if (!FRows->Checked(aRow)) {
+    FRows->SetIcon(aRow, kIconIgnored);
+    return;
+  }
+  const TSetCopyOperation operation = FRows->Item(aRow)->p_Operation();
+  if (operation.Has(coCopy))
+    FRows->SetIcon(aRow, kIconCopy);
+  else if (operation.Has(coMove))
+    FRows->SetIcon(aRow, kIconMove);
+  else if (operation.Has(coDelete))
+    FRows->SetIcon(aRow, kIconDelete);
+  else if (operation == TSetCopyOperation{coTree})
+    FRows->SetIcon(aRow, kIconTree);
+}
+
+void TCopyMoveQueue::cxCheckListBox1DblClick() {
+  if (FRows->Count() == 0)
+    return;
+  const QModelIndexList selected = ui->cxCheckListBox1->selectionModel()->selectedRows();
+  int row = 0;
+  if (!selected.isEmpty()) {
+    row = selected.first().row();
+    for (const QModelIndex& index : selected)
+      row = std::min(row, index.row());
+  }
+  Util::Dialogs().Information(DetailsText(row));
+}
+
+// ---- Runs ----
+
+void TCopyMoveQueue::RunRows(TRunKind aKind, const TRowStep& aStep) {
+  const bool tree = aKind == TRunKind::rkTree;
+  FBusy = TBusy::bsRun;
+  FHasFailed = false;
+  if (!tree)
+    FCopyList.clear();
+  ui->cxPBarOperation->setMaximum(std::max(0, FRows->Count() - 1));
+  ui->cxPBarOperation->setValue(0);
+  ui->cxPBarFile->setValue(0);
+  RunStarting();
+
+  int succeeded = 0;
+  for (int row = 0; row < FRows->Count(); ++row) {
+    if (FRows->Icon(row) == kIconDone)
+      continue;
+    ui->cxPBarOperation->setValue(row);
+    if (FRows->Count() > 1)
+      Platform::ShowLauncherProgress(double(row) / double(FRows->Count() - 1));
+    Util::LetEventsRun();
+    if (!tree) { // the tree run does not look at the play status
+      while (FPlayStatus == plPaused)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); // a pause ends only by an event
+      if (FPlayStatus == plStoped)
+        break;
+    }
+    if (!FRows->Checked(row))
+      continue;
+    QString record;
+    QString reason;
+    switch (aStep(row, record, reason)) {
+    case TRowOutcome::roDone:
+      if (!record.isEmpty())
+        FCopyList.append(record + QLatin1Char('\t') + QString::number(row));
+      FRows->SetIcon(row, kIconDone);
+      ++succeeded;
+      break;
+    case TRowOutcome::roFailed:
+      FRows->SetIcon(row, kIconFailed, reason);
+      FHasFailed = true;
+      break;
+    case TRowOutcome::roPassedOver:
+      break;
+    }
+  }
+
+  ui->cxPBarOperation->setValue(0);
+  Platform::HideLauncherProgress();
+  FProcessed = true;
+  ui->cxBtnDesfazer->setVisible(true);
+  ui->cxCheckBoxDesfazNaoMarcados->setVisible(true);
+  if (aKind == TRunKind::rkDelete)
+    ui->cxBtnAbreRecycleBin->setVisible(true);
+  FPlayStatus = plStoped;
+  RefreshStatus();
+  ui->lblStatus->setText(QStringLiteral("Finalizado"));
+  ui->lblProcessados->setText(QString::number(succeeded));
+  FBusy = TBusy::bsIdle;
+}
+
+void TCopyMoveQueue::CopyMoveRun(bool aMove) {
+  // Names of the folders met in this run, each listed once; folders known to exist are not made again.
+  Transfer::TFolderNames names;
+  QSet<QString> madeFolders;
+  RunRows(TRunKind::rkCopyMove, [&, this](int aRow, QString& aRecord, QString& aReason) {
+    QString folder;
+    if (!RowFolder(aRow, folder, aReason))
+      return TRowOutcome::roFailed;
+    enum { ruleNone, ruleRename, ruleRepeated } rule = ruleNone;
+    QString repeatedFolder;
+    bool repeatedMade = true;
+    if (FOperation.Has(coTree)) {
+      if (!madeFolders.contains(folder)) {
+        if (!Transfer::MakeFolders(folder, &aReason))
+          return TRowOutcome::roFailed;
+        madeFolders.insert(folder);
+      }
+    } else if (FOperation.Has(coRepeatedRename)) {
+      rule = ruleRename;
+    } else if (FOperation.Has(coFolderRepeatedCreate)) {
+      rule = ruleRepeated;
+      // "Repetidas" is made for every row, whether or not its name turns out to be taken.
+      repeatedFolder = Transfer::JoinPath(folder, QStringLiteral("Repetidas"));
+      if (!madeFolders.contains(repeatedFolder)) {
+        repeatedMade = Transfer::MakeFolders(repeatedFolder);
+        if (repeatedMade)
+          madeFolders.insert(repeatedFolder);
+      }
+    }
+
+    QString name = FRows->Item(aRow)->p_DisplayName().trimmed();
+    if (!Transfer::IsSafeName(name)) {
+      aReason = Transfer::InvalidPathReason(name);
+      return TRowOutcome::roFailed;
+    }
+    int listError = 0;
+    if (rule != ruleNone && names.Taken(folder, name, &listError)) {
+      if (rule == ruleRepeated) {
+        if (!repeatedMade) {
+          aReason = Transfer::FolderReason(repeatedFolder);
+          return TRowOutcome::roFailed;
+        }
+        folder = repeatedFolder;
+      }
+      if (rule == ruleRename || names.Taken(folder, name, &listError)) {
+        name = Transfer::FreeFileName(name, folder, names);
+        if (name.isEmpty()) {
+          aReason = listError ? Transfer::ErrorReason(listError, Transfer::TFileStep::fsCreateTarget, folder)
+                              : Transfer::NoFreeNameReason();
+          return TRowOutcome::roFailed;
+        }
+      }
+    }
+
+    const QString target = Transfer::JoinPath(folder, name);
+    ui->lblDestino->setText(target);
+    ui->lblAtual->setText(name);
+    FOrigem = FRows->Item(aRow)->p_FileName();
+    ui->cxPBarFile->setValue(0);
+    bool done = false;
+    auto transfer = [&, this](const Transfer::TProgress& aProgress) {
+      done = aMove ? Transfer::MoveFileNoOverwrite(FOrigem, target, &aReason, &names, aProgress)
+                   : Transfer::CopyFileNoOverwrite(FOrigem, target, &aReason, &names, aProgress);
+    };
+    if (FileSize(FOrigem) <= Transfer::kChunkBytes) {
+      transfer({}); // a small file takes no longer than one chunk: no hand-over to the transfer thread
+    } else {
+      // A large file's bytes go on the transfer thread while this window keeps answering.
+      std::atomic<qint64> copied = 0;
+      std::atomic<qint64> total = 0;
+      Transfer::RunAside(
+          [&] {
+            transfer([&](qint64 aDone, qint64 aTotal) {
+              copied = aDone;
+              total = aTotal;
+            });
+          },
+          [&, this] {
+            if (total > 0)
+              ui->cxPBarFile->setValue(int(copied * 1000 / total));
+            Util::LetEventsRunNow();
+          });
+    }
+    ui->cxPBarFile->setValue(done ? 1000 : 0);
+    if (!done)
+      return TRowOutcome::roFailed;
+    aRecord = aMove ? FOrigem + QLatin1Char('\t') + target : target;
+    return TRowOutcome::roDone;
+  });
+}
+
+void TCopyMoveQueue::DeleteRun() {
+  RunRows(TRunKind::rkDelete, [this](int aRow, QString& aRecord, QString& aReason) {
+    ui->lblDestino->clear();
+    ui->lblAtual->setText(FRows->Item(aRow)->p_DisplayName().trimmed());
+    FOrigem = FRows->Item(aRow)->p_FileName();
+    if (!IsFileEntry(FOrigem))
+      return TRowOutcome::roPassedOver; // gone already: neither success nor failure
+    if (!RecycleFile(FOrigem, &aReason))
+      return TRowOutcome::roFailed;
+    aRecord = FOrigem;
+    return TRowOutcome::roDone;
+  });
+}
+
+void TCopyMoveQueue::TreeRun() {
+  RunRows(TRunKind::rkTree, [this](int aRow, QString&, QString& aReason) {
+    QString folder;
+    QString levels;
+    if (!TreeFolder(aRow, folder, levels, aReason))
+      return TRowOutcome::roFailed;
+    ui->lblDestino->setText(folder);
+    return Transfer::MakeFolders(folder, &aReason) ? TRowOutcome::roDone : TRowOutcome::roFailed;
+  });
+}
+
+// ---- Undo ----
+
+void TCopyMoveQueue::cxBtnDesfazerClick() {
+  if (FBusy != TBusy::bsIdle)
+    return; // not while a run or another undo is going on
+  FBusy = TBusy::bsUndo;
+  if (IsTreeOnly())
+    TreeUndo();
+  else if (FOperation.Has(coCopy))
+    RecordUndo(0, false);
+  else if (FOperation.Has(coMove))
+    RecordUndo(1, true);
+  else if (FOperation.Has(coDelete))
+    DeleteUndo();
+  FBusy = TBusy::bsIdle;
+}
+
+bool TCopyMoveQueue::UndoLeaves(int aRow) const {
+  return ui->cxCheckBoxDesfazNaoMarcados->isChecked() && aRow >= 0 && aRow < FRows->Count() && FRows->Checked(aRow);
+}
+
+namespace {
+
+// A record line split into its paths and its row index (the last field).
+struct TRecordLine {
+  QStringList Paths;
+  int Row = -1;
+};
+
+TRecordLine ParseRecordLine(const QString& aLine) {
+  TRecordLine line;
+  line.Paths = aLine.split(QLatin1Char('\t'));
+  bool ok = false;
+  line.Row = line.Paths.isEmpty() ? -1 : line.Paths.takeLast().toInt(&ok);
+  if (!ok)
+    line.Row = -1;
+  return line;
+}
+
+} // namespace
+
+// Copy undo (aMoveBack false): each target is deleted. Move undo: each target goes back to its source. Rows show
+// the copy icon where the undo holds, the cross where it does not. Lines left alone stay in the record.
+void TCopyMoveQueue::RecordUndo(int aRecordField, bool aMoveBack) {
+  if (FCopyList.isEmpty())
+    return;
+  QStringList kept;
+  QList<TRecordLine> undone;
+  for (const QString& text : std::as_const(FCopyList)) {
+    const TRecordLine line = ParseRecordLine(text);
+    if (line.Row < 0 || line.Row >= FRows->Count() || line.Paths.size() <= aRecordField || UndoLeaves(line.Row)) {
+      kept.append(text);
+      continue;
+    }
+    QString reason;
+    const QString target = line.Paths[aRecordField];
+    const bool ok = aMoveBack ? Transfer::MoveFileNoOverwrite(target, line.Paths[0], &reason)
+                              : Transfer::DeleteFileNoCase(target, &reason);
+    FRows->SetIcon(line.Row, ok ? kIconCopy : kIconCross, reason);
+    undone.append(line);
+  }
+  // The check follows at once: the steps are done when they return.
+  int count = 0;
+  for (const TRecordLine& line : std::as_const(undone)) {
+    const bool holds =
+        aMoveBack ? Exists(line.Paths[0]) : Util::FindFileNoCase(line.Paths[aRecordField]) == QLatin1String("None");
+    count += holds ? 1 : 0;
+    FRows->SetIcon(line.Row, holds ? kIconCopy : kIconCross, FRows->Reason(line.Row));
+  }
+  FCopyList = kept;
+  UndoFinished(count);
+}
+
+void TCopyMoveQueue::DeleteUndo() {
+  QList<TRecordLine> undone;
+  for (const QString& text : std::as_const(FCopyList)) {
+    const TRecordLine line = ParseRecordLine(text);
+    if (line.Row < 0 || line.Row >= FRows->Count() || line.Paths.isEmpty() || UndoLeaves(line.Row))
+      continue;
+    QString reason;
+    const bool ok = RestoreRecycledFile(line.Paths[0], &reason);
+    FRows->SetIcon(line.Row, ok ? kIconCopy : kIconCross, reason);
+    undone.append(line);
+  }
+  int count = 0;
+  for (const TRecordLine& line : std::as_const(undone)) {
+    const bool back = Exists(line.Paths[0]);
+    count += back ? 1 : 0;
+    FRows->SetIcon(line.Row, back ? kIconCopy : kIconCross, FRows->Reason(line.Row));
+  }
+  // The record stays: a second undo tries the restore again.
+  UndoFinished(count);
+}
+
+void TCopyMoveQueue::TreeUndo() {
+  RunStarting();
+  ui->cxPBarOperation->setMaximum(std::max(0, FRows->Count() - 1));
+  // Deepest rows first, so a folder is removed after the folders made inside it (the root header comes first in
+  // the list and would otherwise be found not empty).
+  for (int row = FRows->Count() - 1; row >= 0; --row) {
+    if (UndoLeaves(row))
+      continue;
+    ui->cxPBarOperation->setValue(row);
+    Util::LetEventsRun();
+    QString folder;
+    QString levels;
+    QString reason;
+    if (!TreeFolder(row, folder, levels, reason)) {
+      FRows->SetIcon(row, kIconCross, reason);
+      continue;
+    }
+    const int n = Util::CountFields(levels, QStringLiteral("/"));
+    if (Transfer::RemoveFolders(folder, std::max(1, n), &reason))
+      FRows->SetIcon(row, kIconTree);
+    else
+      FRows->SetIcon(row, Exists(folder) ? kIconCross : kIconTree, reason);
+  }
+  int count = 0;
+  for (int row = 0; row < FRows->Count(); ++row) {
+    if (UndoLeaves(row))
+      continue;
+    QString folder;
+    QString levels;
+    QString reason;
+    if (!TreeFolder(row, folder, levels, reason))
+      continue;
+    const bool gone = !Exists(folder);
+    count += gone ? 1 : 0;
+    FRows->SetIcon(row, gone ? kIconTree : kIconCross, FRows->Reason(row));
+  }
+  ui->cxPBarOperation->setValue(0);
+  UndoFinished(count);
+}
+
+void TCopyMoveQueue::UndoFinished(int aUndone) {
+  ui->lblStatus->setText(QStringLiteral("Desfeito"));
+  ui->lblProcessados->setText(QString::number(aUndone));
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The trash, written and read by our own code after the freedesktop.org Trash specification so that the desktop's
+// file managers list and restore what the program deleted: the home trash under $XDG_DATA_HOME/Trash and, for
+// files on other mounts, $topdir/.Trash/$uid (a real folder with the sticky bit) or $topdir/.Trash-$uid. Each
+// entry is files/NAME plus info/NAME.trashinfo ("[Trash Info]", Path= percent-encoded, DeletionDate= local time).
+// With the environment variable QUORVEL_HOME_TRASH_ONLY set (tests set it) only the home trash is used.
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Moves one file (or link) to the trash, without questions. False, with the reason, when it stays in place.
+bool RecycleFile(const QString& aPath, QString* aReason = nullptr);
+// Puts back the trashed entry whose original path is aPath (exactly, else ignoring case; the newest when several
+// match), creating missing folders and never over an existing entry, and drops its information file.
+bool RestoreRecycledFile(const QString& aPath, QString* aReason = nullptr);
+// Bytes and number of the entries of one trash folder (as RecycleBinFolders lists it), or of every trash when
+// aTrashFolder is empty. False when a trash exists but cannot be read.
+bool QueryRecycleBin(const QString& aTrashFolder, qint64& aSize, qint64& aCount);
+// Empties every trash folder, without questions.
+void EmptyRecycleBin(QWidget* aOwner);
+// The trash folders of this user: the home trash first (listed even before it exists), then the existing trash
+// folders of other mounts.
+QStringList RecycleBinFolders();
+// The home trash folder ($XDG_DATA_HOME/Trash).
+QString HomeTrashFolder();
