@@ -30,3 +30,9 @@ private:
 
 // State of a queue run, of the play bar, and the file manager's running-loop and stop flag.
 enum TPlayStatus { plStoped, plPlaying, plPaused, plNone };
+
+// Has-unsaved-changes flag of catalogues, macros, albums and the renamer's grid; the first member means modified.
+enum TEditModified { emModified, emNotModified };
+
+// A record is new and not yet stored, stored, or neither.
+enum TEditMode { modeIns, modeEdit, modeNone };

@@ -1,0 +1,68 @@
+#include "images/uThumbModel.h"
+
+#include "util/Util.h"
+
+#include <QFileSystemModel>
+#include <QPixmap>
+
+TThumbnailModel::TThumbnailModel(QObject* parent, Pictures::TThumbSize aSize)
+    : QIdentityProxyModel(parent), FSize(aSize) {
+  FPool.setMaxThreadCount(qMax(2, QThread::idealThreadCount()));
+}
+
+TThumbnailModel::~TThumbnailModel() {
+  FPool.clear();
+  FPool.waitForDone();
+}
+
+QVariant TThumbnailModel::data(const QModelIndex& index, int role) const {
+  if (role == Qt::DecorationRole && index.column() == 0) {
+    const QString path = QIdentityProxyModel::data(index, QFileSystemModel::FilePathRole).toString();
+    if (!path.isEmpty() && Util::IsImageFile(path)) {
+      const auto found = FDone.constFind(path);
+      if (found != FDone.constEnd() && !found->isNull())
+        return *found;
+      if (found == FDone.constEnd())
+        Request(path);
+    }
+  }
+  return QIdentityProxyModel::data(index, role);
+}
+
+void TThumbnailModel::RequestAll(const QModelIndex& aParent) {
+  for (int row = 0; row < rowCount(aParent); ++row)
+    data(index(row, 0, aParent), Qt::DecorationRole);
+}
+
+void TThumbnailModel::Reset() {
+  FPool.clear();
+  FPool.waitForDone();
+  FPending.clear();
+  FDone.clear();
+}
+
+void TThumbnailModel::Request(const QString& aPath) const {
+  if (FPending.contains(aPath))
+    return;
+  FPending.insert(aPath);
+  auto* self = const_cast<TThumbnailModel*>(this);
+  const Pictures::TThumbSize size = FSize;
+  FPool.start([self, aPath, size] {
+    const QImage image = Pictures::Thumbnail(aPath, size);
+    // The model waits for running work before it goes, so it is alive here; the call runs on its thread.
+    QMetaObject::invokeMethod(
+        self, [self, aPath, image] { self->Arrive(aPath, image); }, Qt::QueuedConnection);
+  });
+}
+
+void TThumbnailModel::Arrive(const QString& aPath, const QImage& aImage) {
+  if (!FPending.remove(aPath))
+    return; // dropped by Reset
+  FDone.insert(aPath, aImage.isNull() ? QPixmap() : QPixmap::fromImage(aImage));
+  if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel())) {
+    const QModelIndex at = mapFromSource(files->index(aPath));
+    if (at.isValid())
+      emit dataChanged(at, at, {Qt::DecorationRole});
+  }
+  emit ThumbnailArrived(aPath);
+}
