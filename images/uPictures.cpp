@@ -174,13 +174,12 @@ QImage Thumbnail(const QString& aPath, TThumbSize aSize, bool* aMade) {
   const QString mtime = QString::number(info.lastModified().toSecsSinceEpoch());
   const QString thumbPath = ThumbnailPath(aPath, aSize);
   {
+    // The texts are taken from the read image: the reader's own text lookup splits keys at their first colon.
     QImageReader cached(thumbPath, "png");
-    if (cached.canRead() && cached.text(QString::fromLatin1(kUriKey)) == uri &&
-        cached.text(QString::fromLatin1(kMTimeKey)) == mtime) {
-      QImage image = cached.read();
-      if (!image.isNull())
-        return image;
-    }
+    const QImage image = cached.canRead() ? cached.read() : QImage();
+    if (!image.isNull() && image.text(QString::fromLatin1(kUriKey)) == uri &&
+        image.text(QString::fromLatin1(kMTimeKey)) == mtime)
+      return image;
   }
 
   const int side = ThumbSide(aSize);

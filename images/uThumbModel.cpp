@@ -22,8 +22,10 @@ QVariant TThumbnailModel::data(const QModelIndex& index, int role) const {
       const auto found = FDone.constFind(path);
       if (found != FDone.constEnd() && !found->isNull())
         return *found;
-      if (found == FDone.constEnd())
+      if (found == FDone.constEnd()) {
+        FRows.insert(path, QPersistentModelIndex(index));
         Request(path);
+      }
     }
   }
   return QIdentityProxyModel::data(index, role);
@@ -39,6 +41,7 @@ void TThumbnailModel::Reset() {
   FPool.waitForDone();
   FPending.clear();
   FDone.clear();
+  FRows.clear();
 }
 
 void TThumbnailModel::Request(const QString& aPath) const {
@@ -59,10 +62,8 @@ void TThumbnailModel::Arrive(const QString& aPath, const QImage& aImage) {
   if (!FPending.remove(aPath))
     return; // dropped by Reset
   FDone.insert(aPath, aImage.isNull() ? QPixmap() : QPixmap::fromImage(aImage));
-  if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel())) {
-    const QModelIndex at = mapFromSource(files->index(aPath));
-    if (at.isValid())
-      emit dataChanged(at, at, {Qt::DecorationRole});
-  }
+  const QPersistentModelIndex at = FRows.take(aPath);
+  if (at.isValid())
+    emit dataChanged(at, at, {Qt::DecorationRole});
   emit ThumbnailArrived(aPath);
 }

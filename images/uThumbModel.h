@@ -1,5 +1,5 @@
 #pragma once
-// A proxy over a file list (any model with QFileSystemModel::FilePathRole) that shows each picture's thumbnail
+// A proxy over a file list (any model giving QFileSystemModel::FilePathRole) that shows each picture's thumbnail
 // as its icon. Thumbnails come from the shared cache (made there when missing or stale) on a pool of worker
 // threads, never on the user-interface thread, and each row is updated as its thumbnail arrives. Destroying the
 // model mid-work waits only for the thumbnails being made at that moment.
@@ -39,4 +39,5 @@ private:
   mutable QThreadPool FPool;
   mutable QSet<QString> FPending;
   QHash<QString, QPixmap> FDone;
+  mutable QHash<QString, QPersistentModelIndex> FRows; // the row of each thumbnail on its way
 };

@@ -240,7 +240,7 @@ void TfrmImageMan::BuildTop() {
   cxShellTreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
 
   FListModel = new QFileSystemModel(this);
-  FListModel->setFilter(QDir::Files | QDir::NoDotAndDotDot);
+  FListModel->setFilter(QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot);
   FListModel->setNameFilterDisables(false);
   FThumbs = new TThumbnailModel(this);
   FThumbs->setSourceModel(FListModel);
