@@ -7,7 +7,8 @@
 
 TThumbnailModel::TThumbnailModel(QObject* parent, Pictures::TThumbSize aSize)
     : QIdentityProxyModel(parent), FSize(aSize) {
-  FPool.setMaxThreadCount(qMax(2, QThread::idealThreadCount()));
+  // One core stays free for the user-interface thread, so the list keeps answering while thumbnails are made.
+  FPool.setMaxThreadCount(qMax(1, QThread::idealThreadCount() - 1));
 }
 
 TThumbnailModel::~TThumbnailModel() {

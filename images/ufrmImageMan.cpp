@@ -498,8 +498,11 @@ void TfrmImageMan::BuildAlbumTab() {
   pmCateg->addAction(QStringLiteral("Apagar em todos"), this, [this] {
     if (!FAlbum)
       return;
-    for (int i = 0; i < FAlbum->p_Count(); ++i)
-      FAlbum->p_Item(i)->CategDel(cxComboBoxFileCateg->currentText());
+    for (int row = 0; row < cxCheckListBoxAlbumFiles->count(); ++row) {
+      QListWidgetItem* r = cxCheckListBoxAlbumFiles->item(row);
+      if (!cxCheckBoxCategApplyAllMark->isChecked() || r->checkState() == Qt::Checked)
+        RowItem(r)->CategDel(cxComboBoxFileCateg->currentText());
+    }
     MarkModified();
   });
   pmCateg->addAction(QStringLiteral("Mostrar só a atual"), this,
@@ -622,10 +625,13 @@ void TfrmImageMan::BuildAlbumTab() {
 
 QMenu* TfrmImageMan::MakeListMenu(QListWidget* aList, bool aAlbum) {
   auto* menu = new QMenu(aList);
-  menu->addAction(QStringLiteral("Marcar todos"), this, [aList] {
-    for (int i = 0; i < aList->count(); ++i)
-      aList->item(i)->setCheckState(Qt::Checked);
-  });
+  if (aAlbum)
+    menu->addAction(QStringLiteral("Marcar todos"), this, &TfrmImageMan::FLMarkAllClick);
+  else
+    menu->addAction(QStringLiteral("Marcar todos"), this, [aList] {
+      for (int i = 0; i < aList->count(); ++i)
+        aList->item(i)->setCheckState(Qt::Checked);
+    });
   menu->addAction(QStringLiteral("Desmarcar todos"), this, [aList] {
     for (int i = 0; i < aList->count(); ++i)
       aList->item(i)->setCheckState(Qt::Unchecked);
@@ -1253,6 +1259,53 @@ void TfrmImageMan::ShowAlbumRows(const QStringList& aCategs) {
   for (int i = 0; i < FAlbum->p_Count(); ++i)
     if (ItemInCombo(FAlbum->p_Item(i), aCategs))
       AddAlbumRow(FAlbum->p_Item(i));
+}
+
+void TfrmImageMan::FLMarkAllClick() {
+  // The marking dialog: every row, or the rows of the chosen picture categories.
+  QDialog dialog(this);
+  dialog.setObjectName(QStringLiteral("frmAlbumFileListMark"));
+  dialog.setWindowTitle(QStringLiteral("Marcação escolha do tipo"));
+  dialog.resize(456, 165);
+  auto* grid = new QVBoxLayout(&dialog);
+  auto* row = new QHBoxLayout;
+  row->addWidget(new QLabel(QStringLiteral("Categoria")));
+  auto* categs = new TCheckComboBox(&dialog);
+  QStringList entries;
+  for (int i = 1; i < cxComboBoxFileCateg->count(); ++i)
+    entries << cxComboBoxFileCateg->itemText(i);
+  categs->SetEntries(cxComboBoxFileCateg->itemText(0), entries);
+  row->addWidget(categs, 1);
+  grid->addLayout(row);
+  QCheckBox* only = Check(&dialog, "cxCheckBoxMarkCateg", QStringLiteral("Marcar somente a categoria"), false);
+  QCheckBox* all = Check(&dialog, "cxCheckBoxMarkAll", QStringLiteral("Marcar todos"), true);
+  connect(only, &QCheckBox::toggled, &dialog, [all](bool on) {
+    if (on)
+      all->setChecked(false);
+  });
+  connect(all, &QCheckBox::toggled, &dialog, [only](bool on) {
+    if (on)
+      only->setChecked(false);
+  });
+  grid->addWidget(only);
+  grid->addWidget(all);
+  auto* buttons = new QHBoxLayout;
+  auto* cancel = new QPushButton(QStringLiteral("Cancelar"));
+  auto* ok = new QPushButton(QStringLiteral("OK"));
+  buttons->addStretch();
+  buttons->addWidget(cancel);
+  buttons->addWidget(ok);
+  grid->addLayout(buttons);
+  connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+  connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+  if (dialog.exec() != QDialog::Accepted)
+    return;
+  const QStringList chosen = categs->CheckedEntries();
+  for (int i = 0; i < cxCheckListBoxAlbumFiles->count(); ++i) {
+    QListWidgetItem* r = cxCheckListBoxAlbumFiles->item(i);
+    if (all->isChecked() || ItemInCombo(RowItem(r), chosen))
+      r->setCheckState(Qt::Checked);
+  }
 }
 
 void TfrmImageMan::FLMDelItemClick() {

@@ -81,6 +81,7 @@ public slots:
   void cxBtnCategApplyClick();
   void cxBtnCategApplyOneClick();
   void FLMDelItemClick();
+  void FLMarkAllClick();
   void cxCheckListBoxAlbumFilesClick();
   void cxBtnSearchClick();
   void cxBtnSearchSaveClick();
