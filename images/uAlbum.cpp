@@ -393,6 +393,8 @@ void TAlbum::Save() {
     doc.WriteKey(section, QStringLiteral("FileName"), fileName, ktString, kNone);
     doc.WriteMult(section, QStringLiteral("Desc"), item->p_Desc(), kNone);
     doc.WriteMult(section, QStringLiteral("Categ"), item->p_Categ(), kNone);
+    if (FOnProgress)
+      FOnProgress(p + 1, p_Count());
   }
   doc.Save(QStringLiteral("Album e itens")); // raises on failure: the album keeps its values and stays modified
   FImage = image;

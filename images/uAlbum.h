@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -131,6 +132,8 @@ public:
   QStringList& p_Categ() { return FCateg; }
   const QStringList& p_Desc() const { return FDesc; }
   const QStringList& p_Categ() const { return FCateg; }
+  // Called by Save after each item with the number done and the total (progress; may let events run).
+  void p_OnProgress(std::function<void(int, int)> aProgress) { FOnProgress = std::move(aProgress); }
   // Origin paths of the pictures (and the cover) the last Save meant to place but could not.
   const QStringList& p_NotPlaced() const { return FNotPlaced; }
   // The document's full path: folder + "/_" + name + ".Album".
@@ -157,6 +160,7 @@ private:
   QString FOper;
   std::unique_ptr<TIniManager> FManager;
   QStringList FNotPlaced;
+  std::function<void(int, int)> FOnProgress;
 };
 
 namespace Album {

@@ -1104,13 +1104,19 @@ void TfrmImageMan::cxBtnAlbumSaveClick() {
     categs.append(cxComboBoxAlbumCateg->itemText(i));
   FAlbum->p_Categ() = categs;
 
-  QProgressDialog progress(QStringLiteral("Salvando o album..."), QString(), 0, 0, this);
+  QProgressDialog progress(QStringLiteral("Salvando o album..."), QString(), 0, FAlbum->p_Count(), this);
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(300);
+  FAlbum->p_OnProgress([&progress](int done, int) {
+    progress.setValue(done);
+    Util::LetEventsRun();
+  });
   try {
     FAlbum->Save();
+    FAlbum->p_OnProgress({});
   } catch (const Util::EQuorvelError& e) {
     // The old document stays on disk; the album stays open and modified.
+    FAlbum->p_OnProgress({});
     FAlbum->p_Modified(emModified);
     Util::Dialogs().Error(QStringLiteral("O album não pôde ser salvo: ") + QString::fromUtf8(e.what()));
     return;
