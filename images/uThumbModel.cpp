@@ -4,6 +4,8 @@
 
 #include <QFileSystemModel>
 #include <QPixmap>
+#include <QTimer>
+#include <climits>
 
 TThumbnailModel::TThumbnailModel(QObject* parent, Pictures::TThumbSize aSize)
     : QIdentityProxyModel(parent), FSize(aSize) {
@@ -33,8 +35,21 @@ QVariant TThumbnailModel::data(const QModelIndex& index, int role) const {
 }
 
 void TThumbnailModel::RequestAll(const QModelIndex& aParent) {
-  for (int row = 0; row < rowCount(aParent); ++row)
-    data(index(row, 0, aParent), Qt::DecorationRole);
+  FAllParent = QPersistentModelIndex(aParent);
+  FAllNext = 0;
+  RequestMore();
+}
+
+void TThumbnailModel::RequestMore() {
+  // A batch of rows per turn of the event loop, so a long folder never holds up the interface.
+  constexpr int kBatch = 64;
+  const QModelIndex parent = FAllParent;
+  const int count = rowCount(parent);
+  const int end = qMin(count, FAllNext + kBatch);
+  for (; FAllNext < end; ++FAllNext)
+    data(index(FAllNext, 0, parent), Qt::DecorationRole);
+  if (FAllNext < count)
+    QTimer::singleShot(0, this, &TThumbnailModel::RequestMore);
 }
 
 void TThumbnailModel::Reset() {
@@ -43,6 +58,7 @@ void TThumbnailModel::Reset() {
   FPending.clear();
   FDone.clear();
   FRows.clear();
+  FAllNext = INT_MAX; // stops a RequestAll under way
 }
 
 void TThumbnailModel::Request(const QString& aPath) const {

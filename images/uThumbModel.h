@@ -20,7 +20,8 @@ public:
 
   QVariant data(const QModelIndex& index, int role) const override;
 
-  // Asks for the thumbnail of every row under aParent (as a view showing them would).
+  // Asks for the thumbnail of every row under aParent (as a view showing them would), a batch of rows per turn
+  // of the event loop.
   void RequestAll(const QModelIndex& aParent = QModelIndex());
   // Rows whose thumbnail arrived (null ones included: the file is not a readable picture).
   int ArrivedCount() const { return static_cast<int>(FDone.size()); }
@@ -33,6 +34,7 @@ signals:
 
 private:
   void Request(const QString& aPath) const;
+  void RequestMore();
   void Arrive(const QString& aPath, const QImage& aImage);
 
   Pictures::TThumbSize FSize;
@@ -40,4 +42,6 @@ private:
   mutable QSet<QString> FPending;
   QHash<QString, QPixmap> FDone;
   mutable QHash<QString, QPersistentModelIndex> FRows; // the row of each thumbnail on its way
+  QPersistentModelIndex FAllParent;
+  int FAllNext = 0;
 };
