@@ -25,13 +25,6 @@ bool IsFile(const QString& aPath) {
   return info.exists() && !info.isDir();
 }
 
-bool CategListHas(const QStringList& aList, const QString& aCateg) {
-  for (const QString& entry : aList)
-    if (Album::SameCateg(entry, aCateg))
-      return true;
-  return false;
-}
-
 void CategListDel(QStringList& aList, const QString& aCateg) {
   for (qsizetype i = 0; i < aList.size(); ++i)
     if (Album::SameCateg(aList[i], aCateg)) {
@@ -111,6 +104,13 @@ bool SameCateg(const QString& a, const QString& b) {
   return true;
 }
 
+bool ListHasCateg(const QStringList& aList, const QString& aCateg) {
+  for (const QString& entry : aList)
+    if (SameCateg(entry, aCateg))
+      return true;
+  return false;
+}
+
 bool ValidName(const QString& aName) {
   return !aName.isEmpty() && aName != QLatin1String(".") && aName != QLatin1String("..") &&
          !aName.contains(QLatin1Char('/')) && !aName.contains(QLatin1Char('\\'));
@@ -166,7 +166,7 @@ TAlbumItem::TAlbumItem(const QString& aFullFileName, const QString& aOperacao) :
   FFileNameOrigem = aFullFileName.mid(slash + 1);
 }
 
-bool TAlbumItem::HasCateg(const QString& aCateg) const { return CategListHas(FCateg, aCateg); }
+bool TAlbumItem::HasCateg(const QString& aCateg) const { return Album::ListHasCateg(FCateg, aCateg); }
 
 void TAlbumItem::CategAdd(const QString& aCateg) {
   if (!HasCateg(aCateg))
@@ -198,7 +198,7 @@ TAlbum::TAlbum() = default;
 
 TAlbum::~TAlbum() = default;
 
-bool TAlbum::HasCateg(const QString& aCateg) const { return CategListHas(FCateg, aCateg); }
+bool TAlbum::HasCateg(const QString& aCateg) const { return Album::ListHasCateg(FCateg, aCateg); }
 
 void TAlbum::CategAdd(const QString& aCateg) {
   if (!HasCateg(aCateg))

@@ -167,6 +167,8 @@ namespace Album {
 
 // The comparison of HasCateg: trimmed, the letters a to z without regard to case, everything else exactly.
 bool SameCateg(const QString& a, const QString& b);
+// True when some entry of aList matches aCateg by SameCateg.
+bool ListHasCateg(const QStringList& aList, const QString& aCateg);
 // An album name or a picture's new name that stays inside its folder: not empty, not "." or "..", no slash or
 // backslash.
 bool ValidName(const QString& aName);

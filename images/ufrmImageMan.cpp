@@ -898,8 +898,20 @@ TAlbumItem* TfrmImageMan::RowItem(QListWidgetItem* aRow) const {
   return aRow == nullptr ? nullptr : static_cast<TAlbumItem*>(aRow->data(kItemRole).value<void*>());
 }
 
-void TfrmImageMan::AddAlbumRow(TAlbumItem* aItem) {
-  auto* row = new QListWidgetItem(aItem->p_DisplayName(), cxCheckListBoxAlbumFiles);
+void TfrmImageMan::AddResultCategs(TAlbumItem* aItem) {
+  for (const QString& categ : aItem->p_Categ()) {
+    bool there = false;
+    for (int row = 0; row < cxCheckComboBoxSearchResultCategView->Count() && !there; ++row)
+      there = cxCheckComboBoxSearchResultCategView->Entry(row).compare(categ.trimmed(), Qt::CaseInsensitive) == 0;
+    if (!there)
+      cxCheckComboBoxSearchResultCategView->AddEntry(categ.trimmed());
+  }
+}
+
+void TfrmImageMan::AddAlbumRow(TAlbumItem* aItem) { AddRow(cxCheckListBoxAlbumFiles, aItem); }
+
+void TfrmImageMan::AddRow(QListWidget* aList, TAlbumItem* aItem) {
+  auto* row = new QListWidgetItem(aItem->p_DisplayName(), aList);
   row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
   row->setCheckState(Qt::Unchecked);
   row->setData(kItemRole, QVariant::fromValue(static_cast<void*>(aItem)));
@@ -1193,15 +1205,22 @@ void TfrmImageMan::cxBtnAlbumCategApplyClick() {
     FAlbum->CategAdd(categ);
     cxComboBoxAlbumCateg->addItem(categ);
   }
-  bool known = false;
-  for (const QString& c : FAlbumCategs)
-    known = known || Album::SameCateg(c, categ);
-  if (!known) {
+  if (!Album::ListHasCateg(FAlbumCategs, categ)) {
     FAlbumCategs.append(categ);
     Album::WriteRegistry(kAlbumCategs, FAlbumCategs);
     RefreshSearchLists();
   }
   MarkModified();
+}
+
+void TfrmImageMan::RegisterFileCateg(const QString& aCateg) {
+  if (cxComboBoxFileCateg->findText(aCateg, Qt::MatchFixedString) < 0)
+    cxComboBoxFileCateg->addItem(aCateg);
+  if (!Album::ListHasCateg(FFileCategs, aCateg)) {
+    FFileCategs.append(aCateg);
+    Album::WriteRegistry(kFileCategs, FFileCategs);
+    RefreshSearchLists();
+  }
 }
 
 void TfrmImageMan::cxBtnCategApplyClick() {
@@ -1215,16 +1234,7 @@ void TfrmImageMan::cxBtnCategApplyClick() {
     if (!cxCheckBoxCategApplyAllMark->isChecked() || row->checkState() == Qt::Checked)
       RowItem(row)->CategAdd(categ);
   }
-  if (cxComboBoxFileCateg->findText(categ, Qt::MatchFixedString) < 0)
-    cxComboBoxFileCateg->addItem(categ);
-  bool known = false;
-  for (const QString& c : FFileCategs)
-    known = known || Album::SameCateg(c, categ);
-  if (!known) {
-    FFileCategs.append(categ);
-    Album::WriteRegistry(kFileCategs, FFileCategs);
-    RefreshSearchLists();
-  }
+  RegisterFileCateg(categ);
   MarkModified();
 }
 
@@ -1236,16 +1246,7 @@ void TfrmImageMan::cxBtnCategApplyOneClick() {
   if (categ.isEmpty() || categ == QLatin1String("Todas"))
     return;
   item->CategAdd(categ);
-  if (cxComboBoxFileCateg->findText(categ, Qt::MatchFixedString) < 0)
-    cxComboBoxFileCateg->addItem(categ);
-  bool known = false;
-  for (const QString& c : FFileCategs)
-    known = known || Album::SameCateg(c, categ);
-  if (!known) {
-    FFileCategs.append(categ);
-    Album::WriteRegistry(kFileCategs, FFileCategs);
-    RefreshSearchLists();
-  }
+  RegisterFileCateg(categ);
   MarkModified();
 }
 
@@ -1565,8 +1566,11 @@ void TfrmImageMan::SearchAlbum(const QString& aDocPath, const QStringList& aAlbu
     return;
   FAlbumSearch->p_EditMode(modeEdit);
   FAlbumSearch->p_Modified(emNotModified);
-  for (const QString& categ : FAlbumSearch->p_Categ())
-    FAlbumCategs.append(categ.trimmed());
+  // The album's categories join the known ones in memory, each only once.
+  for (const QString& categ : FAlbumSearch->p_Categ()) {
+    if (!Album::ListHasCateg(FAlbumCategs, categ))
+      FAlbumCategs.append(categ.trimmed());
+  }
 
   bool albumOk = aAlbumCategs.contains(QStringLiteral("Todas"));
   for (const QString& categ : aAlbumCategs)
@@ -1589,18 +1593,8 @@ void TfrmImageMan::SearchAlbum(const QString& aDocPath, const QStringList& aAlbu
     // The result keeps a copy: the album read here is freed by the next one.
     auto copy = std::make_unique<TAlbumItem>(*found);
     TAlbumItem* item = FAlbumSearchS->ItemAdd(std::move(copy));
-    for (const QString& categ : item->p_Categ()) {
-      bool there = false;
-      for (int row = 0; row < cxCheckComboBoxSearchResultCategView->Count(); ++row)
-        there = there ||
-                cxCheckComboBoxSearchResultCategView->Entry(row).compare(categ.trimmed(), Qt::CaseInsensitive) == 0;
-      if (!there)
-        cxCheckComboBoxSearchResultCategView->AddEntry(categ.trimmed());
-    }
-    auto* row = new QListWidgetItem(item->p_DisplayName(), cxCheckListBoxSearchResults);
-    row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
-    row->setCheckState(Qt::Unchecked);
-    row->setData(kItemRole, QVariant::fromValue(static_cast<void*>(item)));
+    AddResultCategs(item);
+    AddRow(cxCheckListBoxSearchResults, item);
   }
   cxBtnSearchSave->setEnabled(true);
 }
@@ -1642,10 +1636,7 @@ void TfrmImageMan::ShowResultRows(const QStringList& aCategs) {
     TAlbumItem* item = FAlbumSearchS->p_Item(i);
     if (!all && !ItemInCombo(item, aCategs))
       continue;
-    auto* row = new QListWidgetItem(item->p_DisplayName(), cxCheckListBoxSearchResults);
-    row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
-    row->setCheckState(Qt::Unchecked);
-    row->setData(kItemRole, QVariant::fromValue(static_cast<void*>(item)));
+    AddRow(cxCheckListBoxSearchResults, item);
   }
 }
 
@@ -1698,14 +1689,7 @@ void TfrmImageMan::cxBtnSearchLoadClick() {
   FAlbumSearchS = std::move(result);
   cxCheckComboBoxSearchResultCategView->SetEntries(QStringLiteral("Todas"), {});
   for (int i = 0; i < FAlbumSearchS->p_Count(); ++i)
-    for (const QString& categ : FAlbumSearchS->p_Item(i)->p_Categ()) {
-      bool there = false;
-      for (int row = 0; row < cxCheckComboBoxSearchResultCategView->Count(); ++row)
-        there = there ||
-                cxCheckComboBoxSearchResultCategView->Entry(row).compare(categ.trimmed(), Qt::CaseInsensitive) == 0;
-      if (!there)
-        cxCheckComboBoxSearchResultCategView->AddEntry(categ.trimmed());
-    }
+    AddResultCategs(FAlbumSearchS->p_Item(i));
   ShowResultRows({QStringLiteral("Todas")});
   cxBtnSearchSave->setEnabled(true);
   cxpgcntrlSearch->setCurrentIndex(1);

@@ -103,6 +103,8 @@ private:
   void Register(const QString& aDocPath);
   void Unregister(const QString& aDocPath);
   void WriteRegistry();
+  // Adds a picture category to the combo and, when new, to "FileCategs.list" and the search list.
+  void RegisterFileCateg(const QString& aCateg);
   QString OperWord() const;
   void SetCreationEnabled(bool aCreation);
   void ClearAlbumView();
@@ -110,6 +112,10 @@ private:
   bool AskDiscard();
   void MarkModified();
   void AddAlbumRow(TAlbumItem* aItem);
+  // An unticked row showing the item's display name and referring to it.
+  void AddRow(QListWidget* aList, TAlbumItem* aItem);
+  // Adds the item's categories missing from the result category combo.
+  void AddResultCategs(TAlbumItem* aItem);
   void AddFound(const QString& aPath, const QString& aWord);
   void ShowItemInfo(TAlbumItem* aItem, QLabel* aView, QPlainTextEdit* aInfo);
   void FillCategCombo(QComboBox* aCombo, const TAlbum& aAlbum, const QString& aFirst);
