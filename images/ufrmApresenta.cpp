@@ -1,5 +1,6 @@
 #include "images/ufrmApresenta.h"
 
+#include "images/ufrmImageMan.h"
 #include "images/ufrmVideoMan.h"
 #include "shell/uWinSession.h"
 #include "ui_ufrmApresenta.h"
@@ -146,6 +147,9 @@ TfrmApresenta::TfrmApresenta(IWelcomeHost* aHost, QWidget* parent)
 
   TargetOf(TWelcomeTarget::wtPlaceholder) = {[](QWidget* owner) -> QWidget* { return new TfrmVideoMan(owner); },
                                              QStringLiteral("Temp Manager"), QStringLiteral("Temporário"), nullptr};
+  FTargets[static_cast<int>(TWelcomeTarget::wtImageManager)] = {
+      [](QWidget* owner) -> QWidget* { return new TfrmImageMan(owner); }, QStringLiteral("Imagem Manager"),
+      QStringLiteral("Gerenciador de imagens"), nullptr};
 
   connect(FUi->advGlassBtnFileRename, &QPushButton::clicked, this, &TfrmApresenta::advGlassBtnFileRenameClick);
   connect(FUi->advGlassBtnFileOrganize, &QPushButton::clicked, this, &TfrmApresenta::advGlassBtnFileOrganizeClick);

@@ -33,3 +33,6 @@ enum TPlayStatus { plStoped, plPlaying, plPaused, plNone };
 
 // Has-unsaved-changes flag of catalogues, macros, albums and the renamer's grid; the first member means modified.
 enum TEditModified { emModified, emNotModified };
+
+// A record is new and not yet stored, stored, or neither.
+enum TEditMode { modeIns, modeEdit, modeNone };

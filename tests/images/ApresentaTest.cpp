@@ -2,6 +2,7 @@
 // buttons; buttons whose form is not part of the program open the one placeholder.
 
 #include "images/ufrmApresenta.h"
+#include "images/ufrmImageMan.h"
 #include "images/ufrmVideoMan.h"
 #include "shell/uFrameTop.h"
 #include "shell/uWinSession.h"
@@ -55,8 +56,7 @@ TEST_F(ApresentaTest, PlaceholderButtonsShareOneFormAnnouncedAsTempManager) {
   TfrmApresenta welcome(&host);
   const QList<QPushButton*> buttons = {welcome.advGlassBtnVideoOrganize(), welcome.advGlassBtnPlayer(),
                                        welcome.advGlassBtnSlideShow(),     welcome.advGlassBtnAudioOrganize(),
-                                       welcome.advGlassBtnFileRename(),    welcome.advGlassBtnFileOrganize(),
-                                       welcome.advGlassBtnImageOrganize()};
+                                       welcome.advGlassBtnFileRename(),    welcome.advGlassBtnFileOrganize()};
   for (QPushButton* button : buttons)
     button->click();
 
@@ -93,6 +93,17 @@ TEST_F(ApresentaTest, BuiltTargetOpensItsOwnFormOnce) {
   ASSERT_EQ(host.Docked.size(), 2);
   EXPECT_EQ(welcome.OpenedForm(TWelcomeTarget::wtImageManager), host.Docked[0]);
   EXPECT_NE(welcome.OpenedForm(TWelcomeTarget::wtFileManager), host.Docked[0]) << "still the placeholder";
+}
+
+TEST_F(ApresentaTest, OrganizarImagensOpensTheImageManagerOnceAndAnnouncesItEveryTime) {
+  TfrmApresenta welcome(&host);
+  welcome.advGlassBtnImageOrganize()->click();
+  welcome.advGlassBtnImageOrganize()->click();
+  ASSERT_EQ(host.Docked.size(), 1);
+  auto* form = qobject_cast<TfrmImageMan*>(host.Docked.first());
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->frameTopBasic()->p_FrameTopTitle(), "Zenva - Gerenciador de imagens");
+  EXPECT_EQ(host.Calls.count("button Principal/Imagem Manager/Gerenciador de imagens/menu/fixed/shown"), 2);
 }
 
 TEST_F(ApresentaTest, ControlPanelOpensThePanelThenResetsTheButtons) {

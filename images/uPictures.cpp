@@ -1,0 +1,221 @@
+#include "images/uPictures.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <QUrl>
+
+namespace Pictures {
+
+namespace {
+
+const char kUriKey[] = "Thumb::URI";
+const char kMTimeKey[] = "Thumb::MTime";
+
+// ZSoft PCX, which Qt's readers lack: 1 plane of 8 bits with the 256-colour palette at the end, or 3 planes of 8
+// bits (true colour), run-length encoded.
+QImage ReadPcx(const QString& aPath) {
+  QFile file(aPath);
+  if (!file.open(QIODevice::ReadOnly))
+    return {};
+  const QByteArray data = file.readAll();
+  if (data.size() < 128 || uchar(data[0]) != 0x0A || uchar(data[2]) != 1 || uchar(data[3]) != 8)
+    return {};
+  const auto word = [&data](int at) { return int(uchar(data[at])) | (int(uchar(data[at + 1])) << 8); };
+  const int width = word(8) - word(4) + 1;
+  const int height = word(10) - word(6) + 1;
+  const int planes = uchar(data[65]);
+  const int bytesPerLine = word(66);
+  if (width <= 0 || height <= 0 || width > 32768 || height > 32768 || bytesPerLine < width ||
+      (planes != 1 && planes != 3))
+    return {};
+  QImage image(width, height, QImage::Format_RGB32);
+  if (image.isNull())
+    return {};
+  const int lineSize = bytesPerLine * planes;
+  QByteArray line(lineSize, '\0');
+  qsizetype at = 128;
+  const qsizetype end = planes == 1 ? data.size() - 769 : data.size();
+  if (planes == 1 && (end < 128 || uchar(data[end]) != 0x0C))
+    return {};
+  for (int y = 0; y < height; ++y) {
+    int filled = 0;
+    while (filled < lineSize) {
+      if (at >= end)
+        return {};
+      uchar byte = uchar(data[at++]);
+      int count = 1;
+      if ((byte & 0xC0) == 0xC0) {
+        count = byte & 0x3F;
+        if (at >= end)
+          return {};
+        byte = uchar(data[at++]);
+      }
+      for (int i = 0; i < count && filled < lineSize; ++i)
+        line[filled++] = char(byte);
+    }
+    auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      if (planes == 3) {
+        out[x] = qRgb(uchar(line[x]), uchar(line[bytesPerLine + x]), uchar(line[2 * bytesPerLine + x]));
+      } else {
+        const qsizetype p = end + 1 + 3 * qsizetype(uchar(line[x]));
+        out[x] = qRgb(uchar(data[p]), uchar(data[p + 1]), uchar(data[p + 2]));
+      }
+    }
+  }
+  return image;
+}
+
+bool IsPcx(const QString& aPath) { return aPath.endsWith(QLatin1String(".pcx"), Qt::CaseInsensitive); }
+
+QString CacheFolder() {
+  QString base = qEnvironmentVariable("XDG_CACHE_HOME");
+  if (base.isEmpty() || !QDir::isAbsolutePath(base))
+    base = qEnvironmentVariable("HOME") + QStringLiteral("/.cache");
+  return base + QStringLiteral("/thumbnails");
+}
+
+// Creates the folder and its missing parents below the cache with mode 0700.
+bool MakePrivateFolder(const QString& aFolder) {
+  if (!QDir().mkpath(aFolder))
+    return false;
+  const QString top = CacheFolder();
+  for (QString folder = aFolder; folder.startsWith(top) && folder.size() >= top.size();
+       folder = QFileInfo(folder).path())
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  return true;
+}
+
+bool WritePng(const QString& aPath, const QImage& aImage) {
+  if (!MakePrivateFolder(QFileInfo(aPath).path()))
+    return false;
+  QSaveFile file(aPath); // a temporary file beside it, renamed over it on commit
+  if (!file.open(QIODevice::WriteOnly))
+    return false;
+  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  QImageWriter writer(&file, "png");
+  for (const QString& key : aImage.textKeys())
+    writer.setText(key, aImage.text(key));
+  if (!writer.write(aImage)) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+QString FailFolder() {
+  QString version = QCoreApplication::applicationVersion();
+  if (version.isEmpty())
+    version = QStringLiteral("1");
+  return CacheFolder() + QStringLiteral("/fail/quorvel-") + version;
+}
+
+QString Md5Name(const QByteArray& aUri) {
+  return QString::fromLatin1(QCryptographicHash::hash(aUri, QCryptographicHash::Md5).toHex()) + QStringLiteral(".png");
+}
+
+} // namespace
+
+QList<QImage> ReadPages(const QString& aPath) {
+  if (IsPcx(aPath)) {
+    const QImage image = ReadPcx(aPath);
+    return image.isNull() ? QList<QImage>() : QList<QImage>{image};
+  }
+  QImageReader reader(aPath);
+  reader.setDecideFormatFromContent(true);
+  QList<QImage> pages;
+  const int count = reader.imageCount();
+  for (int i = 0; i < qMax(1, count); ++i) {
+    if (i > 0 && !reader.jumpToNextImage())
+      break;
+    QImage image = reader.read();
+    if (image.isNull())
+      break;
+    pages.append(image);
+  }
+  return pages;
+}
+
+QImage ReadPicture(const QString& aPath) {
+  if (IsPcx(aPath))
+    return ReadPcx(aPath);
+  QImageReader reader(aPath);
+  reader.setDecideFormatFromContent(true);
+  reader.setAutoTransform(true);
+  return reader.read();
+}
+
+int ThumbSide(TThumbSize aSize) { return aSize == TThumbSize::tsLarge ? 256 : 128; }
+
+QByteArray ThumbnailUri(const QString& aPath) {
+  return QUrl::fromLocalFile(QFileInfo(aPath).absoluteFilePath()).toEncoded();
+}
+
+QString ThumbnailPath(const QString& aPath, TThumbSize aSize) {
+  return CacheFolder() + (aSize == TThumbSize::tsLarge ? QStringLiteral("/large/") : QStringLiteral("/normal/")) +
+         Md5Name(ThumbnailUri(aPath));
+}
+
+QImage Thumbnail(const QString& aPath, TThumbSize aSize, bool* aMade) {
+  if (aMade != nullptr)
+    *aMade = false;
+  const QFileInfo info(aPath);
+  if (!info.isFile())
+    return {};
+  const QString uri = QString::fromLatin1(ThumbnailUri(aPath));
+  const QString mtime = QString::number(info.lastModified().toSecsSinceEpoch());
+  const QString thumbPath = ThumbnailPath(aPath, aSize);
+  {
+    // The texts are taken from the read image: the reader's own text lookup splits keys at their first colon.
+    QImageReader cached(thumbPath, "png");
+    const QImage image = cached.canRead() ? cached.read() : QImage();
+    if (!image.isNull() && image.text(QString::fromLatin1(kUriKey)) == uri &&
+        image.text(QString::fromLatin1(kMTimeKey)) == mtime)
+      return image;
+  }
+
+  const int side = ThumbSide(aSize);
+  QImage image;
+  if (IsPcx(aPath)) {
+    image = ReadPcx(aPath);
+    if (!image.isNull() && (image.width() > side || image.height() > side))
+      image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  } else {
+    QImageReader reader(aPath);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > side || size.height() > side))
+      reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio)); // decoded at reduced size
+    image = reader.read();
+    if (!image.isNull() && (image.width() > side || image.height() > side))
+      image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  }
+  if (image.isNull()) {
+    QImage note(1, 1, QImage::Format_ARGB32);
+    note.fill(Qt::transparent);
+    note.setText(QString::fromLatin1(kUriKey), uri);
+    note.setText(QString::fromLatin1(kMTimeKey), mtime);
+    WritePng(FailFolder() + QLatin1Char('/') + Md5Name(uri.toLatin1()), note);
+    return {};
+  }
+  if (image.format() != QImage::Format_ARGB32 && image.format() != QImage::Format_RGB32)
+    image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  image.setText(QString::fromLatin1(kUriKey), uri);
+  image.setText(QString::fromLatin1(kMTimeKey), mtime);
+  image.setText(QStringLiteral("Software"), QStringLiteral("Quorvel"));
+  WritePng(thumbPath, image);
+  if (aMade != nullptr)
+    *aMade = true;
+  return image;
+}
+
+} // namespace Pictures

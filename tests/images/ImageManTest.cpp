@@ -1,0 +1,383 @@
+// The image manager window: creating, filling, saving, cancelling and deleting albums; the refusals; the picture
+// view's layers and zoom; option and tab coupling; the operations handed to the queue; the album search.
+
+#include "images/ufrmImageMan.h"
+#include "storage/StorageText.h"
+#include "tests/support/QuorvelTest.h"
+#include "util/Util.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+
+namespace {
+
+using TestSupport::QuorvelTest;
+
+class ImageManTest : public QuorvelTest {
+protected:
+  void SetUp() override {
+    QuorvelTest::SetUp();
+    Util::PersonalFolder = TempPath("personal/x").chopped(2);
+    QDir().mkpath(Util::PersonalFolder);
+    F = TempPath("fotos/x").chopped(2);
+    Pic("a.jpg");
+    Pic("b.jpg");
+    form = std::make_unique<TfrmImageMan>();
+    form->p_QueueRunner([this](const TSetCopyOperation& set, const QStringList& lines, bool) {
+      QueueSet = set;
+      QueueLines = lines;
+      ++QueueRuns;
+    });
+    form->p_ShellFolder(F);
+  }
+  void TearDown() override {
+    form.reset();
+    QuorvelTest::TearDown();
+  }
+  QString Pic(const QString& aName, const QString& aFolder = QString()) {
+    QImage image(16, 12, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString path = (aFolder.isEmpty() ? F : aFolder) + "/" + aName;
+    QDir().mkpath(QFileInfo(path).path());
+    image.save(path, "JPG");
+    return path;
+  }
+  template <class T> T* W(const char* aName) {
+    T* w = form->findChild<T*>(aName);
+    EXPECT_NE(w, nullptr) << aName;
+    return w;
+  }
+  QStringList Rows(const char* aList = "cxCheckListBoxAlbumFiles") {
+    QStringList rows;
+    auto* list = W<QListWidget>(aList);
+    for (int i = 0; i < list->count(); ++i)
+      rows << list->item(i)->text();
+    return rows;
+  }
+  void Create(const QString& aName) {
+    W<QLineEdit>("cxTextEditAlbumName")->setText(aName);
+    form->cxBtnAlbumCreateClick();
+  }
+  QStringList Registry() { return Album::ReadRegistry("AlbumList.AlbumList"); }
+
+  QString F;
+  std::unique_ptr<TfrmImageMan> form;
+  TSetCopyOperation QueueSet;
+  QStringList QueueLines;
+  int QueueRuns = 0;
+};
+
+TEST_F(ImageManTest, StartsAsTheWindowDescribes) {
+  EXPECT_EQ(form->p_ShellFolder(), F);
+  EXPECT_EQ(W<QLabel>("lblAlbumAtu")->text(), "Nenhum");
+  for (const char* b : {"cxBtnAlbumSave", "cxBtnAlbumDestroy", "cxBtnAlbumCancel", "cxBtnAlbumNew"})
+    EXPECT_FALSE(W<QPushButton>(b)->isEnabled()) << b;
+  EXPECT_TRUE(W<QCheckBox>("cxCheckBoxContainerSemPastas")->isChecked());
+  EXPECT_FALSE(W<QCheckBox>("cxCheckBoxContainerCriaPastas")->isEnabled());
+  EXPECT_EQ(W<QSlider>("cxTrackBar1")->value(), 25);
+  EXPECT_EQ(form->p_Album(), nullptr);
+
+  // Option coupling: rename and "(Repetidos)" exclude each other; "sem estrutura" cannot be unticked.
+  W<QCheckBox>("cxCheckBoxRepetidas")->setChecked(true);
+  EXPECT_FALSE(W<QCheckBox>("cxCheckBoxContainerRenameAuto")->isChecked());
+  W<QCheckBox>("cxCheckBoxContainerRenameAuto")->setChecked(true);
+  EXPECT_FALSE(W<QCheckBox>("cxCheckBoxRepetidas")->isChecked());
+  W<QCheckBox>("cxCheckBoxContainerSemPastas")->setChecked(false);
+  EXPECT_TRUE(W<QCheckBox>("cxCheckBoxContainerSemPastas")->isChecked());
+
+  // Tab coupling.
+  auto* image = W<QTabWidget>("cxpgcntrlImage");
+  auto* top = W<QTabWidget>("cxpgcntrlTop");
+  image->setCurrentIndex(1);
+  EXPECT_EQ(top->currentWidget()->objectName(), "cxtbsht5");
+  image->setCurrentIndex(0);
+  EXPECT_EQ(top->currentWidget()->objectName(), "cxtbsht1");
+}
+
+TEST_F(ImageManTest, CriarTable) {
+  // A named album goes into its own folder inside the tree's folder, registered at once; "Nada" turns to "Move".
+  W<QCheckBox>("cxCheckBoxOperNada")->setChecked(true);
+  Create("Ferias");
+  ASSERT_NE(form->p_Album(), nullptr);
+  EXPECT_EQ(form->p_Album()->p_Path(), F + "/Ferias");
+  EXPECT_EQ(form->p_Album()->p_Oper(), "Move");
+  EXPECT_TRUE(form->p_Album()->p_CreateFolder());
+  EXPECT_EQ(form->p_Album()->p_EditMode(), modeIns);
+  EXPECT_EQ(Registry(), QStringList({F + "/Ferias/_Ferias.Album"}));
+  EXPECT_FALSE(W<QPushButton>("cxBtnAlbumCreate")->isEnabled());
+  EXPECT_TRUE(W<QPushButton>("cxBtnAlbumSave")->isEnabled());
+
+  // Cancelling a new album unregisters it.
+  dialogs.Answers.enqueue(true);
+  form->cxBtnAlbumCancelClick();
+  EXPECT_EQ(dialogs.Texts("Question").value(0), "O Album atual foi modificado. Descartar?");
+  EXPECT_EQ(form->p_Album(), nullptr);
+  EXPECT_TRUE(Registry().isEmpty());
+
+  // With no name: the album of the tree's folder, "Nada".
+  Create("");
+  ASSERT_NE(form->p_Album(), nullptr);
+  EXPECT_EQ(form->p_Album()->p_Name(), "fotos");
+  EXPECT_EQ(form->p_Album()->p_Path(), F);
+  EXPECT_EQ(form->p_Album()->p_Oper(), "Nada");
+  EXPECT_FALSE(form->p_Album()->p_CreateFolder());
+  form->cxBtnAlbumSaveClick();
+  EXPECT_TRUE(QFileInfo::exists(F + "/_fotos.Album"));
+  form->cxBtnAlbumNewClick();
+  EXPECT_EQ(form->p_Album(), nullptr);
+  // "Criar" again finds the folder's album and opens it.
+  Create("");
+  ASSERT_NE(form->p_Album(), nullptr);
+  EXPECT_EQ(form->p_Album()->p_EditMode(), modeEdit);
+  form->cxBtnAlbumNewClick();
+
+  // Bad names and custom folders are refused before anything is set up.
+  dialogs.Shown.clear();
+  for (const char* bad : {".", "..", "a/b", "a\\b"}) {
+    Create(bad);
+    EXPECT_EQ(form->p_Album(), nullptr) << bad;
+  }
+  EXPECT_EQ(dialogs.Texts("Warning").count("Nome inválido: não use barras nem os nomes \".\" e \"..\"."), 4);
+  W<QCheckBox>("cxCheckBoxAlbumFolderCustom")->setChecked(true);
+  EXPECT_TRUE(W<QLineEdit>("cxTextEditAlbumFolder")->isEnabled());
+  Create("Y");
+  W<QLineEdit>("cxTextEditAlbumFolder")->setText(F + "/nao-existe");
+  Create("Y");
+  EXPECT_EQ(form->p_Album(), nullptr);
+  EXPECT_EQ(dialogs.Texts("Warning").mid(4), QStringList({"Pasta destino não definida", "Pasta destino inválida"}));
+  const QString other = TempPath("outra/x").chopped(2);
+  W<QLineEdit>("cxTextEditAlbumFolder")->setText(other);
+  Create("Y");
+  ASSERT_NE(form->p_Album(), nullptr);
+  EXPECT_EQ(form->p_Album()->p_Path(), other + "/Y");
+  EXPECT_EQ(Registry(), QStringList({F + "/_fotos.Album", other + "/Y/_Y.Album"}));
+}
+
+TEST_F(ImageManTest, DropsSaveAndDelete) {
+  form->dropFileTargetAlbumFilesDrop({F + "/a.jpg"});
+  EXPECT_EQ(dialogs.Texts("Warning"), QStringList({"Album não criado!"}));
+  dialogs.Shown.clear();
+
+  W<QCheckBox>("cxCheckBoxOperCopia")->setChecked(true);
+  Create("Ferias");
+  const QString other = TempPath("outra/x").chopped(2);
+  const QString sameName = Pic("a.jpg", other);
+  const QString text = WriteFile(F + "/leia.txt", "x");
+  form->dropFileTargetAlbumFilesDrop({F + "/a.jpg", F + "/a.jpg", text, sameName, F + "/b.jpg"});
+  EXPECT_EQ(Rows(), QStringList({"a.jpg", "a.jpg", "b.jpg"})) << "twice dropped once, text passed over";
+  TAlbum* album = form->p_Album();
+  ASSERT_EQ(album->p_Count(), 3);
+  EXPECT_EQ(album->p_Item(1)->p_FileName(), "a (0).jpg") << "a taken name gets the free numbered one";
+  EXPECT_EQ(album->p_Modified(), emModified);
+  form->dropFileTargetAlbumCapaDrop({text, F + "/b.jpg"});
+  EXPECT_EQ(album->p_Image(), F + "/b.jpg");
+
+  // Operations refuse an unsaved album; nothing ticked is refused first.
+  auto* list = W<QListWidget>("cxCheckListBoxAlbumFiles");
+  list->item(0)->setCheckState(Qt::Checked);
+  dialogs.Shown.clear();
+
+  form->cxBtnAlbumSaveClick();
+  EXPECT_EQ(dialogs.Texts("Error"), QStringList());
+  EXPECT_EQ(ReadFile(F + "/Ferias/a.jpg"), ReadFile(F + "/a.jpg"));
+  EXPECT_EQ(ReadFile(F + "/Ferias/a (0).jpg"), ReadFile(sameName));
+  EXPECT_TRUE(QFileInfo::exists(F + "/a.jpg")) << "Copy keeps the origin";
+  ASSERT_NE(form->p_Album(), nullptr);
+  EXPECT_EQ(form->p_Album()->p_EditMode(), modeEdit);
+  EXPECT_EQ(form->p_Album()->p_Modified(), emNotModified);
+  EXPECT_EQ(form->p_Album()->p_Image(), F + "/Ferias/b.jpg");
+  EXPECT_EQ(Rows(), QStringList({"a.jpg", "a.jpg", "b.jpg"}));
+  EXPECT_EQ(Registry(), QStringList({F + "/Ferias/_Ferias.Album"}));
+
+  // "Apagar item" twice restores the caption; it marks the album modified.
+  list->setCurrentRow(2);
+  form->FLMDelItemClick();
+  EXPECT_EQ(list->item(2)->text(), "Apagado");
+  form->FLMDelItemClick();
+  EXPECT_EQ(list->item(2)->text(), "b.jpg");
+  EXPECT_EQ(form->p_Album()->p_Modified(), emModified);
+  EXPECT_TRUE(W<QPushButton>("cxBtnAlbumSave")->isEnabled());
+
+  // "Apagar" removes only the document and its registration.
+  form->p_Album()->p_Modified(emNotModified);
+  form->cxBtnAlbumDestroyClick();
+  EXPECT_FALSE(QFileInfo::exists(F + "/Ferias/_Ferias.Album"));
+  EXPECT_TRUE(QFileInfo::exists(F + "/Ferias/a.jpg"));
+  EXPECT_TRUE(Registry().isEmpty());
+  EXPECT_EQ(form->p_Album(), nullptr);
+}
+
+TEST_F(ImageManTest, FolderAlbumRefusesForeignPicturesAndCategoriesMarkIt) {
+  Create("");
+  const QString other = TempPath("outra/x").chopped(2);
+  const QString foreign = Pic("c.jpg", other);
+  form->dropFileTargetAlbumFilesDrop({F + "/a.jpg", foreign, F + "/b.jpg"});
+  EXPECT_EQ(Rows(), QStringList({"a.jpg"}));
+  EXPECT_EQ(dialogs.Texts("Warning"),
+            QStringList({"As configurações do album não permitem adição de itens de outras pastas."}));
+  EXPECT_EQ(form->p_Album()->p_Item(0)->p_FileName(), "a.jpg") << "a picture in place keeps its name";
+  form->cxBtnAlbumSaveClick();
+  EXPECT_TRUE(QFileInfo::exists(F + "/a.jpg"));
+
+  auto* list = W<QListWidget>("cxCheckListBoxAlbumFiles");
+  list->setCurrentRow(0);
+  auto* categ = W<QComboBox>("cxComboBoxFileCateg");
+  categ->setCurrentText("Praia");
+  form->cxBtnCategApplyOneClick();
+  EXPECT_TRUE(form->p_Album()->p_Item(0)->HasCateg("praia"));
+  EXPECT_EQ(form->p_Album()->p_Modified(), emModified);
+  EXPECT_EQ(Album::ReadRegistry("FileCategs.list"), QStringList({"Praia"}));
+  auto* albumCateg = W<QComboBox>("cxComboBoxAlbumCateg");
+  albumCateg->setCurrentText("Viagem");
+  form->cxBtnAlbumCategApplyClick();
+  EXPECT_EQ(Album::ReadRegistry("AlbumCategs.list"), QStringList({"Viagem"}));
+}
+
+TEST_F(ImageManTest, OperationsHandTheQueueOneLinePerTickedRow) {
+  W<QCheckBox>("cxCheckBoxOperCopia")->setChecked(true);
+  Create("Ferias");
+  form->dropFileTargetAlbumFilesDrop({F + "/a.jpg", F + "/b.jpg"});
+  auto* list = W<QListWidget>("cxCheckListBoxAlbumFiles");
+  auto* menu = form->findChild<QMenu*>("pmAlbumFileList");
+  ASSERT_NE(menu, nullptr);
+  const auto run = [menu](const QString& caption) {
+    for (QAction* action : menu->actions())
+      if (action->text() == caption)
+        action->trigger();
+  };
+  run("Copiar para...");
+  EXPECT_EQ(dialogs.Texts(), QStringList({"Não há arquivos marcados."}));
+  list->item(1)->setCheckState(Qt::Checked);
+  run("Mover para...");
+  EXPECT_EQ(dialogs.Texts().last(), "Por favor salve o album antes de realizar operações. Obrigado!");
+  EXPECT_EQ(QueueRuns, 0);
+
+  form->cxBtnAlbumSaveClick();
+  list = W<QListWidget>("cxCheckListBoxAlbumFiles");
+  list->item(1)->setCheckState(Qt::Checked);
+  const QString target = TempPath("destino/x").chopped(2);
+  dialogs.FileNames.enqueue(target);
+  run("Copiar para...");
+  ASSERT_EQ(QueueRuns, 1);
+  EXPECT_EQ(QueueSet, TSetCopyOperation({coCopy, coRepeatedRename}));
+  EXPECT_EQ(QueueLines, QStringList({F + "/Ferias/b.jpg\t" + target + "/b.jpg"}));
+
+  run("Apagar na fonte...");
+  EXPECT_EQ(QueueSet, TSetCopyOperation({coDelete, coRepeatedRename}));
+  EXPECT_EQ(QueueLines, QStringList({F + "/Ferias/b.jpg\t" + F + "/Ferias/b.jpg"}));
+}
+
+TEST_F(ImageManTest, PictureViewLayersAndZoom) {
+  auto* view = form->findChild<TImageEnView*>("imageEnView1");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->LayersCount(), 0);
+  form->ShowPicture(F + "/a.jpg");
+  EXPECT_EQ(view->LayersCount(), 1);
+  EXPECT_EQ(view->LayerImage(0).size(), QSize(16, 12));
+  form->ShowPicture(F + "/b.jpg");
+  EXPECT_EQ(view->LayersCount(), 1) << "the picture goes into the current layer";
+  view->LayersAdd();
+  form->ShowPicture(F + "/a.jpg");
+  EXPECT_EQ(view->LayersCount(), 2);
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QCoreApplication::sendEvent(view, &del);
+  EXPECT_EQ(view->LayersCount(), 1);
+
+  auto* track = W<QSlider>("cxTrackBar1");
+  view->SetZoom(10);
+  EXPECT_EQ(view->Zoom(), 25);
+  EXPECT_EQ(track->value(), 25);
+  view->SetZoom(5000);
+  EXPECT_EQ(track->value(), 3000);
+  track->setValue(400);
+  EXPECT_EQ(view->Zoom(), 400);
+  form->cxBtnImageResetClick();
+  EXPECT_EQ(view->LayersCount(), 0);
+  EXPECT_EQ(view->Zoom(), 100);
+}
+
+TEST_F(ImageManTest, SearchSaveAndLoad) {
+  // Two registered albums with categories and descriptions.
+  W<QCheckBox>("cxCheckBoxOperCopia")->setChecked(true);
+  Create("Praia");
+  form->dropFileTargetAlbumFilesDrop({F + "/a.jpg"});
+  form->p_Album()->p_Item(0)->CategAdd("Mar");
+  form->p_Album()->p_Item(0)->DescAdd({"Sol Forte"});
+  form->cxBtnAlbumSaveClick();
+  form->cxBtnAlbumNewClick();
+  Create("Campo");
+  form->dropFileTargetAlbumFilesDrop({F + "/b.jpg"});
+  form->cxBtnAlbumSaveClick();
+  form->cxBtnAlbumNewClick();
+
+  auto* albums = W<TCheckComboBox>("cxCheckComboBoxSearchAlbumList");
+  ASSERT_EQ(albums->Count(), 3);
+  EXPECT_EQ(albums->CheckedEntries(), QStringList({"Todos"}));
+  form->cxBtnSearchClick();
+  EXPECT_EQ(Rows("cxCheckListBoxSearchResults"), QStringList({"a.jpg", "b.jpg"}));
+  EXPECT_EQ(form->p_AlbumSearchS()->p_Modified(), emModified);
+
+  // Ticking one album unticks "Todos"; the picture description is searched respecting case.
+  albums->SetChecked(2, true);
+  EXPECT_FALSE(albums->Checked(0));
+  form->cxBtnSearchClick();
+  EXPECT_EQ(Rows("cxCheckListBoxSearchResults"), QStringList({"b.jpg"}));
+  albums->SetChecked(0, true);
+  albums->SetChecked(1, false);
+  albums->SetChecked(2, false);
+  albums->SetChecked(0, false); // clicking the first while ticked ticks the second
+  EXPECT_TRUE(albums->Checked(1));
+  albums->SetChecked(0, true);
+  W<QLineEdit>("cxTextEditSearchFileCategContent")->setText("sol");
+  form->cxBtnSearchClick();
+  EXPECT_TRUE(Rows("cxCheckListBoxSearchResults").isEmpty());
+  W<QLineEdit>("cxTextEditSearchFileCategContent")->setText("Sol");
+  form->cxBtnSearchClick();
+  EXPECT_EQ(Rows("cxCheckListBoxSearchResults"), QStringList({"a.jpg"}));
+
+  // Operations refuse an unsaved result; "Salvar" adds the ending; "Carregar" shows the same rows.
+  W<QListWidget>("cxCheckListBoxSearchResults")->item(0)->setCheckState(Qt::Checked);
+  auto* menu = form->findChild<QMenu*>("pmSearchResultList");
+  for (QAction* action : menu->actions())
+    if (action->text() == "Apagar na fonte...")
+      action->trigger();
+  EXPECT_EQ(dialogs.Texts().last(), "Por favor salve a pesquisa antes de realizar operações. Obrigado!");
+  const QString d = TempPath("d/x").chopped(2);
+  dialogs.FileNames.enqueue(d + "/ferias");
+  form->cxBtnSearchSaveClick();
+  const QString doc = d + "/_ferias.Search.Album";
+  ASSERT_TRUE(QFileInfo::exists(doc));
+  TAlbum saved;
+  saved.p_Path(d);
+  saved.p_Name("ferias.Search");
+  saved.Load();
+  EXPECT_EQ(saved.p_Name(), "ferias.Search");
+  EXPECT_EQ(saved.p_Path(), d + "/");
+  EXPECT_FALSE(saved.p_CreateFolder());
+  EXPECT_EQ(saved.p_Categ(), QStringList({"      Pesquisa"}));
+  ASSERT_EQ(saved.p_Count(), 1);
+  EXPECT_EQ(saved.p_Item(0)->p_Album(), "None");
+  EXPECT_EQ(saved.p_Item(0)->p_Path(), Util::PersonalFolder + "/");
+  EXPECT_EQ(form->p_AlbumSearchS()->p_Modified(), emNotModified);
+
+  form->cxBtnSearchClick();
+  EXPECT_EQ(Rows("cxCheckListBoxSearchResults"), QStringList({"a.jpg"}));
+  W<QLineEdit>("cxTextEditSearchFileCategContent")->clear();
+  form->cxBtnSearchClick();
+  dialogs.FileNames.enqueue(doc);
+  form->cxBtnSearchLoadClick();
+  EXPECT_EQ(Rows("cxCheckListBoxSearchResults"), QStringList({"a.jpg"}));
+  EXPECT_EQ(form->p_AlbumSearchS()->p_Modified(), emNotModified);
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+// Pictures: every kind the program shows opens, and thumbnails follow the shared cache's rules (name, size,
+// texts, modes, stale and foreign ones, unreadable files).
+
+#include "images/uPictures.h"
+#include "images/uThumbModel.h"
+#include "tests/support/QuorvelTest.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QStandardItemModel>
+
+namespace {
+
+using Pictures::TThumbSize;
+using TestSupport::QuorvelTest;
+
+class PicturesTest : public QuorvelTest {
+protected:
+  void SetUp() override {
+    QuorvelTest::SetUp();
+    Cache = TempPath("cache/x").chopped(2);
+    qputenv("XDG_CACHE_HOME", Cache.toUtf8());
+  }
+  QString Picture(const QString& aName, int aWidth, int aHeight, const char* aFormat = "JPG") {
+    QImage image(aWidth, aHeight, QImage::Format_RGB32);
+    image.fill(QColor(200, 30, 30));
+    const QString path = TempPath("pics/" + aName);
+    EXPECT_TRUE(image.save(path, aFormat)) << aName.toStdString();
+    return path;
+  }
+  QString Cache;
+};
+
+// A 2 × 2 PCX of 8 bits with palette: red, green / blue, blue.
+QByteArray SmallPcx() {
+  QByteArray data(128, '\0');
+  data[0] = 0x0A;
+  data[1] = 5;
+  data[2] = 1;
+  data[3] = 8;
+  data[8] = 1;  // xmax
+  data[10] = 1; // ymax
+  data[65] = 1;
+  data[66] = 2; // bytes per line
+  data.append("\x01\x02\xC2\x03", 4);
+  data.append('\x0C');
+  QByteArray palette(768, '\0');
+  palette[3] = char(255);         // 1: red
+  palette[7] = char(255);         // 2: green
+  palette[3 * 3 + 2] = char(255); // 3: blue
+  data.append(palette);
+  return data;
+}
+
+TEST_F(PicturesTest, EveryKindOpens) {
+  const QByteArray gif =
+      QByteArray::fromHex("47494638396101000100f00000ff000000000021f90400000000002c00000000010001000002024401003b");
+  const struct {
+    const char* Name;
+    QByteArray Bytes; // empty: written by Qt in the format of the extension
+    const char* Format;
+  } cases[] = {{"a.jpg", {}, "JPG"}, {"b.JPEG", {}, "JPEG"}, {"c.png", {}, "PNG"},    {"d.bmp", {}, "BMP"},
+               {"e.ico", {}, "ICO"}, {"f.tif", {}, "TIFF"},  {"g.gif", gif, nullptr}, {"h.pcx", SmallPcx(), nullptr}};
+  for (const auto& c : cases) {
+    const QString path = c.Bytes.isEmpty() ? Picture(c.Name, 8, 6, c.Format) : WriteFile(TempPath(c.Name), c.Bytes);
+    const QImage image = Pictures::ReadPicture(path);
+    EXPECT_FALSE(image.isNull()) << c.Name;
+    EXPECT_EQ(Pictures::ReadPages(path).size(), 1) << c.Name;
+  }
+  const QImage pcx = Pictures::ReadPicture(TempPath("h.pcx"));
+  ASSERT_EQ(pcx.size(), QSize(2, 2));
+  EXPECT_EQ(pcx.pixel(0, 0), qRgb(255, 0, 0));
+  EXPECT_EQ(pcx.pixel(1, 0), qRgb(0, 255, 0));
+  EXPECT_EQ(pcx.pixel(1, 1), qRgb(0, 0, 255));
+
+  // Broken or foreign bytes give a null picture, never a crash.
+  for (const QByteArray& bad : {QByteArray("not a picture"), SmallPcx().left(130), QByteArray()}) {
+    WriteFile(TempPath("bad.pcx"), bad);
+    WriteFile(TempPath("bad.jpg"), bad);
+    EXPECT_TRUE(Pictures::ReadPicture(TempPath("bad.pcx")).isNull());
+    EXPECT_TRUE(Pictures::ReadPicture(TempPath("bad.jpg")).isNull());
+  }
+}
+
+TEST_F(PicturesTest, ThumbnailFollowsTheSharedCache) {
+  const QString path = Picture("Férias/praia 1.jpg", 1024, 768);
+  const QByteArray uri = Pictures::ThumbnailUri(path);
+  EXPECT_TRUE(uri.startsWith("file:///"));
+  EXPECT_TRUE(uri.endsWith("/F%C3%A9rias/praia%201.jpg")) << uri.constData();
+  const QString md5 = QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex());
+  EXPECT_EQ(Pictures::ThumbnailPath(path, TThumbSize::tsNormal), Cache + "/thumbnails/normal/" + md5 + ".png");
+  EXPECT_EQ(Pictures::ThumbnailPath(path, TThumbSize::tsLarge), Cache + "/thumbnails/large/" + md5 + ".png");
+
+  for (const auto& [size, side] : {std::pair{TThumbSize::tsNormal, 128}, std::pair{TThumbSize::tsLarge, 256}}) {
+    bool made = false;
+    const QImage thumb = Pictures::Thumbnail(path, size, &made);
+    EXPECT_TRUE(made);
+    EXPECT_EQ(thumb.size(), QSize(side, side * 3 / 4));
+    const QString file = Pictures::ThumbnailPath(path, size);
+    const QImage stored(file);
+    EXPECT_EQ(stored.text("Thumb::URI"), QString::fromLatin1(uri));
+    EXPECT_EQ(stored.text("Thumb::MTime"), QString::number(QFileInfo(path).lastModified().toSecsSinceEpoch()));
+    // Owner only: 0600 for the file, 0700 for its folders.
+    const auto owner = [](const QString& p) { return int(QFile::permissions(p)) & 0x7077; };
+    EXPECT_EQ(owner(file), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(owner(QFileInfo(file).path()), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(owner(Cache + "/thumbnails"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Cached: read back, not made again.
+    Pictures::Thumbnail(path, size, &made);
+    EXPECT_FALSE(made);
+  }
+  EXPECT_EQ(QDir(Cache + "/thumbnails/normal").entryList(QDir::Files).size(), 1) << "no temporary file left";
+
+  // A picture smaller than the thumbnail keeps its size.
+  const QImage small = Pictures::Thumbnail(Picture("small.png", 40, 20, "PNG"), TThumbSize::tsNormal);
+  EXPECT_EQ(small.size(), QSize(40, 20));
+}
+
+TEST_F(PicturesTest, StaleForeignAndUnreadable) {
+  const QString path = Picture("p.jpg", 300, 300);
+  const QString file = Pictures::ThumbnailPath(path, TThumbSize::tsNormal);
+  bool made = false;
+
+  // A thumbnail written by another program with matching texts is used as it is.
+  QImage foreign(10, 10, QImage::Format_RGB32);
+  foreign.fill(Qt::blue);
+  foreign.setText("Thumb::URI", QString::fromLatin1(Pictures::ThumbnailUri(path)));
+  foreign.setText("Thumb::MTime", QString::number(QFileInfo(path).lastModified().toSecsSinceEpoch()));
+  QDir().mkpath(QFileInfo(file).path());
+  QImageWriter writer(file, "png");
+  writer.setText("Thumb::URI", foreign.text("Thumb::URI"));
+  writer.setText("Thumb::MTime", foreign.text("Thumb::MTime"));
+  ASSERT_TRUE(writer.write(foreign));
+  EXPECT_EQ(Pictures::Thumbnail(path, TThumbSize::tsNormal, &made).size(), QSize(10, 10));
+  EXPECT_FALSE(made);
+
+  // The picture changed later: the thumbnail is stale and made again.
+  QFile touch(path);
+  ASSERT_TRUE(touch.open(QIODevice::ReadWrite));
+  touch.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+  touch.close();
+  EXPECT_EQ(Pictures::Thumbnail(path, TThumbSize::tsNormal, &made).size(), QSize(128, 128));
+  EXPECT_TRUE(made);
+
+  // An unreadable file: null, no thumbnail, a failure note.
+  const QString bad = WriteFile(TempPath("pics/bad.jpg"), "nada");
+  EXPECT_TRUE(Pictures::Thumbnail(bad, TThumbSize::tsNormal, &made).isNull());
+  EXPECT_FALSE(made);
+  EXPECT_FALSE(QFile::exists(Pictures::ThumbnailPath(bad, TThumbSize::tsNormal)));
+  EXPECT_EQ(QDir(Cache + "/thumbnails/fail").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+  EXPECT_TRUE(Pictures::Thumbnail(TempPath("pics/missing.jpg"), TThumbSize::tsNormal).isNull());
+}
+
+TEST_F(PicturesTest, FileListGetsEveryThumbnailOffTheInterfaceThread) {
+  QStandardItemModel files;
+  for (int i = 0; i < 6; ++i) {
+    auto* row = new QStandardItem(QString("p%1.jpg").arg(i));
+    row->setData(Picture(QString("list/p%1.jpg").arg(i), 400, 300), QFileSystemModel::FilePathRole);
+    files.appendRow(row);
+  }
+  auto* text = new QStandardItem("notes.txt");
+  text->setData(WriteFile(TempPath("list/notes.txt"), "x"), QFileSystemModel::FilePathRole);
+  files.appendRow(text);
+  QElapsedTimer clock;
+  clock.start();
+  {
+    TThumbnailModel thumbs;
+    thumbs.setSourceModel(&files);
+    QList<int> changed;
+    QObject::connect(&thumbs, &QAbstractItemModel::dataChanged, [&](const QModelIndex& at) { changed << at.row(); });
+    thumbs.RequestAll();
+    EXPECT_EQ(thumbs.PendingCount(), 6);
+    EXPECT_EQ(thumbs.ArrivedCount(), 0) << "nothing is made on the interface thread";
+    while (thumbs.ArrivedCount() < 6 && clock.elapsed() < 20000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(thumbs.ArrivedCount(), 6);
+    std::sort(changed.begin(), changed.end());
+    EXPECT_EQ(changed, QList<int>({0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(thumbs.data(thumbs.index(0, 0), Qt::DecorationRole).value<QPixmap>().size(), QSize(128, 96));
+  }
+  // Freed while work is queued: no crash, nothing left running.
+  for (int i = 0; i < 6; ++i)
+    QFile::remove(Pictures::ThumbnailPath(TempPath(QString("list/p%1.jpg").arg(i)), TThumbSize::tsNormal));
+  auto early = std::make_unique<TThumbnailModel>();
+  early->setSourceModel(&files);
+  early->RequestAll();
+  early.reset();
+  QCoreApplication::processEvents();
+}
+
+} // namespace
