@@ -5,9 +5,11 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFile>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QPlainTextEdit>
 
 namespace {
@@ -353,12 +355,81 @@ void TTodoDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, con
 QSize TTodoDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
   QSize size = QStyledItemDelegate::sizeHint(option, index);
   if (FPreview)
-    size.setHeight(qMax(size.height(), FPreviewHeight));
+    size.setHeight(size.height() + FPreviewHeight);
   return size;
+}
+
+void TTodoDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QStyleOptionViewItem cell(option);
+  cell.rect = CellRect(option.rect);
+  QStyledItemDelegate::paint(painter, cell, index);
+}
+
+void TTodoDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                         const QModelIndex& index) const {
+  QStyleOptionViewItem cell(option);
+  cell.rect = CellRect(option.rect);
+  QStyledItemDelegate::updateEditorGeometry(editor, cell, index);
 }
 
 void TTodoDelegate::SetPreview(bool aOn, int aHeight) {
   FPreview = aOn;
-  FPreviewHeight = aHeight;
+  FPreviewHeight = qMax(0, aHeight);
   emit sizeHintChanged(QModelIndex());
+}
+
+QRect TTodoDelegate::CellRect(const QRect& aRowRect) const {
+  if (!FPreview)
+    return aRowRect;
+  QRect cell(aRowRect);
+  cell.setHeight(qMax(0, aRowRect.height() - FPreviewHeight));
+  return cell;
+}
+
+QRect TTodoDelegate::BandRect(const QRect& aRowRect) const {
+  if (!FPreview)
+    return QRect();
+  const int height = qMin(FPreviewHeight, aRowRect.height());
+  return QRect(aRowRect.left(), aRowRect.bottom() + 1 - height, aRowRect.width(), height);
+}
+
+QString TTodoDelegate::PreviewText(const QModelIndex& aIndex) {
+  return aIndex.siblingAtColumn(TTodoModel::colNotes).data(Qt::DisplayRole).toString();
+}
+
+TTodoView::TTodoView(QWidget* parent) : QTreeView(parent) {}
+
+TTodoDelegate* TTodoView::TodoDelegate() const { return qobject_cast<TTodoDelegate*>(itemDelegate()); }
+
+QRect TTodoView::RowRect(int aY, int aHeight) const {
+  // All the columns, or the whole viewport when they are narrower than it.
+  const QHeaderView* columns = header();
+  return QRect(-columns->offset(), aY, qMax(columns->length(), viewport()->width() + columns->offset()), aHeight);
+}
+
+QRect TTodoView::PreviewBandRect(const QModelIndex& aIndex) const {
+  const TTodoDelegate* delegate = TodoDelegate();
+  const QRect cell = visualRect(aIndex);
+  if (!delegate || !cell.isValid())
+    return QRect();
+  return delegate->BandRect(RowRect(cell.y(), cell.height()));
+}
+
+void TTodoView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QTreeView::drawRow(painter, option, index);
+  const TTodoDelegate* delegate = TodoDelegate();
+  if (!delegate || !delegate->Preview())
+    return;
+  const QRect band = delegate->BandRect(RowRect(option.rect.y(), option.rect.height()));
+  if (band.isEmpty())
+    return;
+  const bool selected = selectionModel() && selectionModel()->isRowSelected(index.row(), index.parent());
+  painter->save();
+  painter->setClipRect(band);
+  painter->fillRect(band, palette().brush(selected ? QPalette::Highlight : QPalette::AlternateBase));
+  painter->setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
+  const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 2;
+  const QRect text = band.adjusted(qMax(margin, -band.left() + margin), 1, -margin, -1);
+  painter->drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, TTodoDelegate::PreviewText(index));
+  painter->restore();
 }

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QStringList>
 #include <QStyledItemDelegate>
+#include <QTreeView>
 #include <QVector>
 
 // Priority as the choice "cxComboBoxTodoPriority" lists it.
@@ -85,8 +86,9 @@ private:
   QVector<TTodoItem> FItems;
 };
 
-// Editors of the list: a choice for priority and status, a date-time box for the dates, several lines for notes;
-// with the preview on, rows are as tall as the preview height so the notes show under their items.
+// Editors of the list: a choice for priority and status, a date-time box for the dates, several lines for notes.
+// With the preview on, every row grows by a band of the preview height: the cells keep the top part and the view
+// (TTodoView) draws the item's notes in the band across the whole row.
 class TTodoDelegate : public QStyledItemDelegate {
   Q_OBJECT
 public:
@@ -95,10 +97,38 @@ public:
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const override;
 
   void SetPreview(bool aOn, int aHeight);
+  bool Preview() const { return FPreview; }
+  int PreviewHeight() const { return FPreviewHeight; }
+  // The part of a row (or cell) rectangle its cells use: all of it without the preview, the top part with it.
+  QRect CellRect(const QRect& aRowRect) const;
+  // The preview band of a row rectangle: its bottom PreviewHeight() pixels; empty without the preview.
+  QRect BandRect(const QRect& aRowRect) const;
+  // The text the band of a row shows: the item's notes, one line each.
+  static QString PreviewText(const QModelIndex& aIndex);
 
 private:
   bool FPreview = false;
   int FPreviewHeight = 40;
+};
+
+// The list view: draws each row's cells, then, with its TTodoDelegate's preview on, the notes band under them
+// across the full width of the view.
+class TTodoView : public QTreeView {
+  Q_OBJECT
+public:
+  explicit TTodoView(QWidget* parent = nullptr);
+  // The band of the row of aIndex in viewport coordinates; empty without the preview or when the row is hidden.
+  QRect PreviewBandRect(const QModelIndex& aIndex) const;
+
+protected:
+  void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+  TTodoDelegate* TodoDelegate() const;
+  QRect RowRect(int aY, int aHeight) const;
 };

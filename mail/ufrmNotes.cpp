@@ -135,7 +135,7 @@ TfrmNotes::TfrmNotes(QWidget* parent) : TformBasic(parent) {
   auto* todoLayout = new QVBoxLayout(todoList);
   FTodoModel = new TTodoModel(this);
   FTodoDelegate = new TTodoDelegate(this);
-  TodoList1 = Named(new QTreeView, "TodoList1");
+  TodoList1 = Named(new TTodoView, "TodoList1");
   TodoList1->setModel(FTodoModel);
   TodoList1->setItemDelegate(FTodoDelegate);
   TodoList1->setRootIsDecorated(false);

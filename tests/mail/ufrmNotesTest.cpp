@@ -6,13 +6,17 @@
 #include "tests/support/QuorvelTest.h"
 #include "util/Util.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTreeView>
 #include <memory>
 
@@ -284,6 +288,53 @@ TEST_F(NotesTest, ToDoFilesRoundTripEveryFieldAndForeignFilesAreRefused) {
   EXPECT_EQ(dialogs.Texts().size(), 1);
   EXPECT_EQ(ReadFile(folder + "Obra.TodoList.bak"), "lixo");
   EXPECT_EQ(form->TodoModel()->rowCount(), 0);
+}
+
+TEST_F(NotesTest, ToDoPreviewDrawsEachItemsNotesInABandUnderItsRow) {
+  NewForm("Obra");
+  TTodoItem item;
+  item.Subject = "Pintar";
+  item.Notes = QStringList{"parede", "teto"};
+  form->TodoModel()->Insert(0, item);
+  item.Subject = "Lixar";
+  item.Notes = QStringList{QString()};
+  form->TodoModel()->Insert(1, item);
+  form->ShowItem("ToDo");
+  form->cxpgcntrlTodo->setCurrentIndex(1);
+  form->show();
+  QApplication::processEvents();
+  auto* view = qobject_cast<TTodoView*>(form->TodoList1);
+  ASSERT_NE(view, nullptr);
+  const QModelIndex first = view->model()->index(0, TTodoModel::colSubject);
+  const QModelIndex second = view->model()->index(1, TTodoModel::colSubject);
+  const int normal = view->visualRect(second).height();
+  ASSERT_GT(normal, 0);
+  EXPECT_TRUE(view->PreviewBandRect(first).isEmpty()) << "no band while unticked";
+
+  form->cxspnedtTodoPreviewHeigth->setValue(50);
+  form->cxcheckboxToDoPreview->setChecked(true);
+  QApplication::processEvents();
+  const QRect row = view->visualRect(second);
+  EXPECT_EQ(row.height(), normal + 50);
+  const QRect band = view->PreviewBandRect(second);
+  EXPECT_EQ(band.height(), 50);
+  EXPECT_EQ(band.bottom(), row.bottom());
+  EXPECT_LE(band.left(), 0);
+  EXPECT_GE(band.right(), view->viewport()->width() - 1) << "the band spans every column";
+  EXPECT_EQ(TTodoDelegate::PreviewText(first), "parede\nteto");
+  view->clearSelection();
+  view->setCurrentIndex(QModelIndex());
+  // The band under the item with notes shows them; the one under the item without notes is empty.
+  const QImage shot = view->viewport()->grab().toImage();
+  const QRect firstBand = view->PreviewBandRect(first) & shot.rect();
+  const QRect secondBand = band & shot.rect();
+  ASSERT_EQ(firstBand.size(), secondBand.size());
+  EXPECT_NE(shot.copy(firstBand), shot.copy(secondBand));
+
+  form->cxcheckboxToDoPreview->setChecked(false);
+  QApplication::processEvents();
+  EXPECT_EQ(view->visualRect(second).height(), normal);
+  EXPECT_TRUE(view->PreviewBandRect(second).isEmpty());
 }
 
 } // namespace
