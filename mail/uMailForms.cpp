@@ -5,8 +5,10 @@
 #include "util/Exceptions.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QEventLoop>
 #include <QFile>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -53,5 +55,18 @@ bool ValidNoteTitle(const QString& aTitle) {
 }
 
 void RefuseTitle(const QString& aTitle) { Util::Dialogs().Warning(QStringLiteral("Título inválido: ") + aTitle); }
+
+QWidget* AddOkPanel(QWidget* aContent, QBoxLayout* aRoot, QPushButton*& aOk) {
+  auto* panel = new QWidget(aContent);
+  panel->setObjectName(QStringLiteral("pnl1"));
+  auto* bottom = new QHBoxLayout(panel);
+  bottom->addStretch();
+  aOk = new QPushButton(QStringLiteral("OK"), panel);
+  aOk->setObjectName(QStringLiteral("cxbtnOK"));
+  bottom->addWidget(aOk);
+  aRoot->addWidget(panel);
+  panel->hide();
+  return panel;
+}
 
 } // namespace MailForms

@@ -6,6 +6,9 @@
 #include <QString>
 #include <memory>
 
+class QBoxLayout;
+class QPushButton;
+class QWidget;
 class TIniManager;
 
 namespace MailForms {
@@ -28,5 +31,9 @@ bool ValidMessageTitle(const QString& aTitle);
 bool ValidNoteTitle(const QString& aTitle);
 // "Título inválido: " + the title, shown as a warning.
 void RefuseTitle(const QString& aTitle);
+
+// The panel "pnl1" with its "OK" button "cxbtnOK" at the right, added hidden at the end of aRoot (the forms show
+// it only when they stand alone as a window).
+QWidget* AddOkPanel(QWidget* aContent, QBoxLayout* aRoot, QPushButton*& aOk);
 
 } // namespace MailForms

@@ -155,13 +155,7 @@ void TfrmSMTPConfig::LogBadValue(const QString& aKey, const QString& aReason) co
   const QString text = FIniFileName + QStringLiteral(": valor de \"") + aKey + QStringLiteral("\" ignorado (") +
                        aReason + QStringLiteral("); usado o padrão.");
   try {
-    if (TMyException* logger = TMyException::Installed()) {
-      logger->iLogString(text);
-      return;
-    }
-    Util::AddLogDetail(text);
-    Util::WriteLog(QStringLiteral("Ocorreu uma exceção"), Util::PendingLogDetails, Util::LogFileName,
-                   QStringLiteral("Exception"));
+    TMyException::LogText(text);
   } catch (const std::exception&) {
     // A log that cannot be written does not keep the settings from being read.
   }

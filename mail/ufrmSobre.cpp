@@ -1,5 +1,6 @@
 #include "mail/ufrmSobre.h"
 
+#include "mail/uMailForms.h"
 #include "mail/ufrmUpdateWizard.h"
 #include "util/Util.h"
 
@@ -104,15 +105,7 @@ TfrmSobre::TfrmSobre(QWidget* parent) : TformBasic(parent) {
   panel->addStretch();
   row->addWidget(right, 1);
 
-  pnl1 = new QWidget(content);
-  pnl1->setObjectName(QStringLiteral("pnl1"));
-  auto* bottom = new QHBoxLayout(pnl1);
-  bottom->addStretch();
-  cxbtnOK = new QPushButton(QStringLiteral("OK"), pnl1);
-  cxbtnOK->setObjectName(QStringLiteral("cxbtnOK"));
-  bottom->addWidget(cxbtnOK);
-  root->addWidget(pnl1);
-  pnl1->hide();
+  pnl1 = MailForms::AddOkPanel(content, root, cxbtnOK);
 
   connect(cxbtnOK, &QPushButton::clicked, this, &TfrmSobre::cxbtnOKClick);
   connect(btnAtualizar, &QPushButton::clicked, this, &TfrmSobre::btnAtualizarClick);

@@ -124,15 +124,7 @@ TfrmSugestoes::TfrmSugestoes(QWidget* parent) : TformBasic(parent) {
   connect(cxListBoxMessList, &QWidget::customContextMenuRequested, popup,
           [this, popup](const QPoint& at) { popup->popup(cxListBoxMessList->viewport()->mapToGlobal(at)); });
 
-  pnl1 = new QWidget(content);
-  pnl1->setObjectName(QStringLiteral("pnl1"));
-  auto* bottom = new QHBoxLayout(pnl1);
-  bottom->addStretch();
-  cxbtnOK = new QPushButton(QStringLiteral("OK"), pnl1);
-  cxbtnOK->setObjectName(QStringLiteral("cxbtnOK"));
-  bottom->addWidget(cxbtnOK);
-  root->addWidget(pnl1);
-  pnl1->hide();
+  pnl1 = MailForms::AddOkPanel(content, root, cxbtnOK);
 
   connect(cxbtnAddToMess, &QPushButton::clicked, this, &TfrmSugestoes::cxbtnAddToMessClick);
   connect(cxbtnEnviar, &QPushButton::clicked, this, &TfrmSugestoes::cxbtnEnviarClick);

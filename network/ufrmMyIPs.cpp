@@ -17,22 +17,6 @@
 #include <QTreeWidget>
 #include <exception>
 
-namespace {
-
-// Hands a failure sentence to the exception logger; without one (a dialog used on its own) the log gets the same
-// entry directly. A failure of the log itself reaches the caller.
-void LogFailure(const QString& aText) {
-  if (TMyException* logger = TMyException::Installed()) {
-    logger->iLogString(aText);
-    return;
-  }
-  Util::AddLogDetail(aText);
-  Util::WriteLog(QStringLiteral("Ocorreu uma exceção"), Util::PendingLogDetails, Util::LogFileName,
-                 QStringLiteral("Exception"));
-}
-
-} // namespace
-
 TfrmMyIPs::TfrmMyIPs(QWidget* parent) : TformBasic(parent), ui(std::make_unique<Ui::TfrmMyIPsContent>()) {
   setObjectName(QStringLiteral("frmMyIPs"));
   setWindowFlag(Qt::Window);
@@ -159,7 +143,7 @@ void TfrmMyIPs::ShowTree() {
               [this](QTreeWidgetItem* node, int) { TreeIPClick(node); });
     }
   } catch (const std::exception& e) {
-    LogFailure(QStringLiteral("Erro ao criar árvore de IPs.") + QString::fromUtf8(e.what()));
+    TMyException::LogText(QStringLiteral("Erro ao criar árvore de IPs.") + QString::fromUtf8(e.what()));
   }
 }
 

@@ -1,5 +1,6 @@
 #include "rename/uRenameFiles.h"
 
+#include "transfer/uFileTransfer.h"
 #include "transfer/uRecycleBin.h"
 
 #include <QDir>
@@ -21,25 +22,6 @@ QString Reason(int aError) { return QString::fromLocal8Bit(std::strerror(aError)
 
 QString ExistsReason() { return QStringLiteral("Já existe um arquivo com este nome"); }
 
-// 0, an errno, or -1 when the two paths lie on different file systems.
-int RenameNoReplace(const QByteArray& aFrom, const QByteArray& aTo) {
-  if (::renameat2(AT_FDCWD, aFrom.constData(), AT_FDCWD, aTo.constData(), RENAME_NOREPLACE) == 0)
-    return 0;
-  if (errno == EXDEV)
-    return -1;
-  if (errno != EINVAL && errno != ENOSYS)
-    return errno;
-  // The file system lacks the no-replace flag: link then unlink never replaces either.
-  if (::link(aFrom.constData(), aTo.constData()) != 0)
-    return (errno == EPERM || errno == EOPNOTSUPP) ? -1 : errno;
-  if (::unlink(aFrom.constData()) != 0) {
-    const int error = errno;
-    ::unlink(aTo.constData());
-    return error;
-  }
-  return 0;
-}
-
 // Copies aFrom to a hidden name in aTo's folder and renames it to aTo without replacing; nothing is left
 // behind on failure.
 QString CopyThroughTemporary(const QString& aFrom, const QString& aTo, const IRenameFiles& aFiles) {
@@ -49,7 +31,7 @@ QString CopyThroughTemporary(const QString& aFrom, const QString& aTo, const IRe
   QFile source(aFrom);
   if (!source.copy(temporary))
     return source.errorString();
-  const int renamed = RenameNoReplace(Native(temporary), Native(aTo));
+  const int renamed = Transfer::RenameNoReplace(temporary, aTo);
   if (renamed != 0) {
     QFile::remove(temporary);
     return renamed == EEXIST ? ExistsReason() : Reason(renamed < 0 ? EXDEV : renamed);
@@ -84,8 +66,7 @@ QString HiddenTemporaryName(const QString& aPath, const IRenameFiles& aFiles) {
 }
 
 QString TRenameFiles::Move(const QString& aFrom, const QString& aTo) {
-  const QByteArray from = Native(aFrom);
-  const int renamed = RenameNoReplace(from, Native(aTo));
+  const int renamed = Transfer::RenameNoReplace(aFrom, aTo);
   if (renamed == 0)
     return QString();
   if (renamed == EEXIST)
@@ -95,7 +76,7 @@ QString TRenameFiles::Move(const QString& aFrom, const QString& aTo) {
   // Across file systems: a complete copy first, then the source goes; when it cannot, the copy goes instead.
   if (QString failed = CopyThroughTemporary(aFrom, aTo, *this); !failed.isEmpty())
     return failed;
-  if (::unlink(from.constData()) != 0) {
+  if (::unlink(Native(aFrom).constData()) != 0) {
     const int error = errno;
     ::unlink(Native(aTo).constData());
     return Reason(error);

@@ -144,6 +144,16 @@ QString TMyException::KindName(const std::type_info& aKind) {
   return name;
 }
 
+void TMyException::LogText(const QString& aText) {
+  if (TMyException* logger = Installed()) {
+    logger->iLogString(aText);
+    return;
+  }
+  Util::AddLogDetail(aText);
+  Util::WriteLog(QStringLiteral("Ocorreu uma exceção"), Util::PendingLogDetails, Util::LogFileName,
+                 QStringLiteral("Exception"));
+}
+
 void TMyException::iLogString(const QString& aText) {
   FLogString = aText;
   Util::AddLogDetail(aText);

@@ -38,6 +38,9 @@ public:
   // last; nullptr uninstalls. A logger uninstalls itself when destroyed.
   static void Install(TMyException* aLogger);
   static TMyException* Installed();
+  // Hands a failure sentence to the installed logger; without one (a form used on its own) the log gets the same
+  // "Ocorreu uma exceção" entry directly. A failure of the log itself reaches the caller.
+  static void LogText(const QString& aText);
 
 private:
   void Handle(const std::type_info& aKind, const QString& aMessage, bool aSilent);

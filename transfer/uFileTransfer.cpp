@@ -438,8 +438,8 @@ int UnlinkStep(TFileStep aStep, const QString& aPath) {
   return ::unlink(Native(aPath).constData()) == 0 ? 0 : errno;
 }
 
-// A rename within one file system that never replaces: -1 when the files lie on different file systems (or the
-// file system can neither rename without replacing nor link), else 0 or the errno.
+} // namespace
+
 int RenameNoReplace(const QString& aSource, const QString& aTarget) {
   const QByteArray source = Native(aSource);
   const QByteArray target = Native(aTarget);
@@ -459,8 +459,6 @@ int RenameNoReplace(const QString& aSource, const QString& aTarget) {
   }
   return 0;
 }
-
-} // namespace
 
 bool MoveFileNoOverwrite(const QString& aSource, const QString& aTarget, QString* aReason, TFolderNames* aNames,
                          const TProgress& aProgress) {

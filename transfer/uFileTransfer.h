@@ -97,6 +97,10 @@ bool CopyFileNoOverwrite(const QString& aSource, const QString& aTarget, QString
 // is deleted. When the source cannot be deleted the copy is taken back, so exactly one file remains.
 bool MoveFileNoOverwrite(const QString& aSource, const QString& aTarget, QString* aReason = nullptr,
                          TFolderNames* aNames = nullptr, const TProgress& aProgress = {});
+// A rename within one file system that never replaces (renameat2 with RENAME_NOREPLACE, else link and unlink):
+// 0 when done, -1 when the files lie on different file systems (or the file system can neither rename without
+// replacing nor link), else the errno. Names are compared as the file system does; no fault hook is asked.
+int RenameNoReplace(const QString& aSource, const QString& aTarget);
 // Deletes the file found by aPath's name in any case (never a folder).
 bool DeleteFileNoCase(const QString& aPath, QString* aReason = nullptr, TFolderNames* aNames = nullptr);
 // Creates every missing level of an absolute folder path, top down.

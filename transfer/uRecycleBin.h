@@ -1,5 +1,5 @@
 #pragma once
-// The trash, written and read by our own code after the freedesktop.org Trash specification so that the desktop's
+// The trash, written and read by our own code in the freedesktop.org Trash layout so that the desktop's
 // file managers list and restore what the program deleted: the home trash under $XDG_DATA_HOME/Trash and, for
 // files on other mounts, $topdir/.Trash/$uid (a real folder with the sticky bit) or $topdir/.Trash-$uid. Each
 // entry is files/NAME plus info/NAME.trashinfo ("[Trash Info]", Path= percent-encoded, DeletionDate= local time).
