@@ -29,6 +29,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
@@ -269,7 +270,15 @@ void TfrmFileManager::BuildControls() {
   lbl2->setObjectName(QStringLiteral("lbl2"));
   config->layout()->addWidget(aviso);
   config->layout()->addWidget(lbl2);
-  cxpgcntrlTopo->addTab(config, QStringLiteral("Configuração"));
+  // The settings pages are kept low so the work pages get the room: this one, the tallest, scrolls instead of
+  // squeezing its help texts.
+  auto* configScroll = new QScrollArea();
+  configScroll->setFrameShape(QFrame::NoFrame);
+  configScroll->setWidgetResizable(true);
+  configScroll->setWidget(config);
+  configScroll->viewport()->setAutoFillBackground(false);
+  config->setAutoFillBackground(false);
+  cxpgcntrlTopo->addTab(configScroll, QStringLiteral("Configuração"));
   cxpgcntrlTopo->addTab(BuildSettingsPage(boxesOf(3, 7)), QStringLiteral("Configura Operações"));
   QWidget* other = BuildSettingsPage(boxesOf(8, 14));
   auto* columns = new QHBoxLayout();
