@@ -397,24 +397,12 @@ void TfrmFileManager::BuildControls() {
   grid->addWidget(lblVIndexOne, 6, 0);
   grid->addWidget(lblJ, 6, 1);
   cxpgcntrlContainerCtrl->addTab(iniciar, QStringLiteral("Iniciar"));
-  cxpgcntrlContainerCtrl->addTab(new QWidget(), QStringLiteral("Operações"));
-  QWidget* busca = BuildSettingsPage(boxesOf(15, 18));
-  auto* where = new QFormLayout();
-  cxComboBoxOnde = new QComboBox(busca);
-  cxComboBoxOnde->setObjectName(QStringLiteral("cxComboBoxOnde"));
-  cxComboBoxOnde->addItems(
-      {QStringLiteral("Nome do arquivo"), QStringLiteral("Nome da pasta do arquivo"), QStringLiteral("FullPath")});
-  cxComboBoxSearchFolders = new QComboBox(busca);
-  cxComboBoxSearchFolders->setObjectName(QStringLiteral("cxComboBoxSearchFolders"));
-  cxComboBoxSearchFolders->setModel(new QStandardItemModel(cxComboBoxSearchFolders));
-  where->addRow(QStringLiteral("Onde buscar"), cxComboBoxOnde);
-  where->addRow(QStringLiteral("Na pasta"), cxComboBoxSearchFolders);
-  static_cast<QVBoxLayout*>(busca->layout())->addLayout(where);
-  cxpgcntrlContainerCtrl->addTab(busca, QStringLiteral("Busca"));
-  cxpgcntrlContainerCtrl->addTab(BuildSettingsPage(boxesOf(19, 19)), QStringLiteral("Macro"));
+  cxpgcntrlContainerCtrl->addTab(BuildOperationsPage(), QStringLiteral("Operações"));
+  cxpgcntrlContainerCtrl->addTab(BuildSearchPage(), QStringLiteral("Busca"));
+  cxpgcntrlContainerCtrl->addTab(BuildMacroPage(), QStringLiteral("Macro"));
   containerLayout->addWidget(cxpgcntrlContainerCtrl);
   cxpgcntrlFolders->addTab(containerPage, QStringLiteral("Container"));
-  cxpgcntrlFolders->addTab(new QWidget(), QStringLiteral("Catálogo"));
+  cxpgcntrlFolders->addTab(BuildCatalogPage(), QStringLiteral("Catálogo"));
   origem->setStretchFactor(1, 2);
   cxpgcntrlWork->addTab(origem, QStringLiteral("Pasta origem"));
 
@@ -489,6 +477,14 @@ void TfrmFileManager::BuildControls() {
     cxShellListViewPastaBase->setSelectionMode(on ? QAbstractItemView::ExtendedSelection
                                                   : QAbstractItemView::SingleSelection);
   });
+  SetUpFolderTrees();
+}
+
+QWidget* TfrmFileManager::BuildOptionsPage(int aFirst, int aLast) {
+  QList<QPair<QString, QString>> boxes;
+  for (int i = aFirst; i <= aLast; ++i)
+    boxes.append({QString::fromLatin1(kOptions[i].Box), QString::fromUtf8(kOptions[i].Caption)});
+  return BuildSettingsPage(boxes);
 }
 
 QCheckBox* TfrmFileManager::Box(const QString& aName) const { return findChild<QCheckBox*>(aName); }

@@ -72,6 +72,41 @@ public:
   void tmrBeepTimer();
   void tmrOrdenacaoTimer();
 
+  // ---- Search and marking (ufrmFileManagerSearch.cpp) ----
+  // "Buscar", "Próxima" and "Anterior" share this handler; the caption tells them apart.
+  void cxBtnContainerSearchClick(const QString& aCaption);
+  void cxBtnSearchMarkThisClick();
+  // Runs after an entry's mark changed by a click (the new state already applied).
+  void cxCheckListBoxContainerClickCheck(int aIndex);
+  // A click on an entry's mark: flips it and runs the click-check handler.
+  void ToggleMark(int aIndex);
+  bool IsInFolder(const QString& aFolder, const QString& aText) const;
+  void MarkFiles(bool aMark);
+  void MarkFolders(bool aMark);
+  void MarkAll(bool aMark);
+  int p_SearchIndex() const { return FSearchIndex; }
+  int p_LastNext() const { return FLastNext; }
+  int p_LastPrior() const { return FLastPrior; }
+  void SearchFoldersItemClick(int aIndex);
+  QString SearchFoldersText() const;
+  void SearchFoldersText(const QString& aText);
+
+  // ---- Operations, folder trees and drops (ufrmFileManagerOper.cpp) ----
+  void RunOperation(const TSetCopyOperation& aOperation);
+  void AddDestFolder(const QString& aFolder);
+  void cxBtnCopyClick();
+  void cxBtnMoveClick();
+  void cxBtnApagarClick();
+  void cxBtnTreeCreateClick();
+
+  // ---- Macro steps (ufrmFileManagerMacro.cpp) ----
+  // The search and the operation handlers call these first: a running recording takes the step as an action.
+  void MacroSearchStep(TMacroAction aAction);
+  void MacroOperationStep(TMacroAction aAction);
+
+  // ---- Catalogues (ufrmFileManagerCatalog.cpp) ----
+  bool p_Catalogo() const { return FCatalogo; }
+
   TContainerModel* Container() const { return FContainer; }
   TViewerPane* Viewer() const { return FViewer; }
   TPlayStatus p_PlayStatus() const { return FPlayStatus; }
@@ -93,6 +128,8 @@ private:
   struct TLoad;
   void BuildControls();
   QWidget* BuildSettingsPage(const QList<QPair<QString, QString>>& aBoxes);
+  // A page of the option boxes aFirst to aLast of the settings table (their captions and object names).
+  QWidget* BuildOptionsPage(int aFirst, int aLast);
   QCheckBox* Box(const QString& aName) const;
   QString BaseFolder() const;
   void AddFolderEntry(const QString& aText, const QString& aShortFolder);
@@ -105,6 +142,24 @@ private:
   void FinishLoad(bool aStopped);
   int FirstSelectedFrom(int aRow) const;
   void ScrollToTop(int aRow);
+
+  // The pages of the container's control tabs, each made by its own unit.
+  QWidget* BuildSearchPage();
+  QWidget* BuildOperationsPage();
+  QWidget* BuildMacroPage();
+  QWidget* BuildCatalogPage();
+  // Menus and drops of the folder trees.
+  void SetUpFolderTrees();
+
+  // ---- Search state ----
+  int FLastNext = -1;
+  int FLastPrior = -1;
+
+  // ---- Operations state ----
+
+  // ---- Macro state ----
+
+  // ---- Catalogue state ----
 
   // Form state.
   QStringList FFolders;

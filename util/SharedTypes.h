@@ -36,3 +36,29 @@ enum TEditModified { emModified, emNotModified };
 
 // A record is new and not yet stored, stored, or neither.
 enum TEditMode { modeIns, modeEdit, modeNone };
+
+// Kind of a macro action; the file stores it by name.
+enum TMacroAction {
+  maDrop,
+  maSearch,
+  maSearchNext,
+  maSearchPrior,
+  maOperationCopy,
+  maOperationMove,
+  maOperationDel,
+  maOperationTree,
+  mactNone
+};
+
+// State of a macro's recording or replay, and the file manager's copy of it.
+enum TMacroStatus {
+  msNone,
+  msGravando,
+  msExecutando,
+  msPausada,
+  msParada,
+  msFalhou,
+  msFinalizada,
+  msAbortada,
+  msLoading
+};
