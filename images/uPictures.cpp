@@ -1,5 +1,7 @@
 #include "images/uPictures.h"
 
+#include "media/uPictureRead.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -12,63 +14,12 @@
 #include <QSaveFile>
 #include <QUrl>
 
-#include <Magick++.h>
-#include <mutex>
-
 namespace Pictures {
 
 namespace {
 
 const char kUriKey[] = "Thumb::URI";
 const char kMTimeKey[] = "Thumb::MTime";
-
-// Kinds that Qt's readers lack (ZSoft PCX, Windows metafiles) are read by ImageMagick. Its coder is named by the
-// extension and the bytes are handed over as a blob, so neither the file's content nor its name (which ImageMagick
-// would otherwise read as "coder:file[frames]") can choose another coder or a delegate program.
-const char* MagickCoder(const QString& aPath) {
-  if (aPath.endsWith(QLatin1String(".pcx"), Qt::CaseInsensitive))
-    return "PCX";
-  if (aPath.endsWith(QLatin1String(".wmf"), Qt::CaseInsensitive))
-    return "WMF";
-  return nullptr;
-}
-
-void InitMagick() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    Magick::InitializeMagick(nullptr);
-    // Pictures are read on several workers at once already; one thread each keeps a core for the interface.
-    Magick::ResourceLimits::thread(1);
-  });
-}
-
-QImage ReadMagick(const QString& aPath, const char* aCoder) {
-  QFile file(aPath);
-  if (!file.open(QIODevice::ReadOnly))
-    return {};
-  const QByteArray data = file.readAll();
-  if (data.isEmpty())
-    return {};
-  InitMagick();
-  try {
-    Magick::Image image;
-    image.quiet(true); // warnings do not throw; errors still do
-    image.magick(aCoder);
-    image.read(Magick::Blob(data.constData(), size_t(data.size())));
-    const int width = int(image.columns());
-    const int height = int(image.rows());
-    if (width <= 0 || height <= 0)
-      return {};
-    QImage out(width, height, QImage::Format_ARGB32);
-    if (out.isNull())
-      return {};
-    // ARGB32 lies in memory as B, G, R, A on the little-endian machines the program runs on.
-    image.write(0, 0, size_t(width), size_t(height), "BGRA", Magick::CharPixel, out.bits());
-    return image.matte() ? out : out.convertToFormat(QImage::Format_RGB32);
-  } catch (const std::exception&) {
-    return {};
-  }
-}
 
 QString CacheFolder() {
   QString base = qEnvironmentVariable("XDG_CACHE_HOME");
@@ -119,8 +70,8 @@ QString Md5Name(const QByteArray& aUri) {
 } // namespace
 
 QList<QImage> ReadPages(const QString& aPath) {
-  if (const char* coder = MagickCoder(aPath)) {
-    const QImage image = ReadMagick(aPath, coder);
+  if (Media::NeedsMagick(aPath)) {
+    const QImage image = Media::ReadMagick(aPath);
     return image.isNull() ? QList<QImage>() : QList<QImage>{image};
   }
   QImageReader reader(aPath);
@@ -139,8 +90,8 @@ QList<QImage> ReadPages(const QString& aPath) {
 }
 
 QImage ReadPicture(const QString& aPath) {
-  if (const char* coder = MagickCoder(aPath))
-    return ReadMagick(aPath, coder);
+  if (Media::NeedsMagick(aPath))
+    return Media::ReadMagick(aPath);
   QImageReader reader(aPath);
   reader.setDecideFormatFromContent(true);
   reader.setAutoTransform(true);
@@ -178,8 +129,8 @@ QImage Thumbnail(const QString& aPath, TThumbSize aSize, bool* aMade) {
 
   const int side = ThumbSide(aSize);
   QImage image;
-  if (const char* coder = MagickCoder(aPath)) {
-    image = ReadMagick(aPath, coder);
+  if (Media::NeedsMagick(aPath)) {
+    image = Media::ReadMagick(aPath);
     if (!image.isNull() && (image.width() > side || image.height() > side))
       image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   } else {
