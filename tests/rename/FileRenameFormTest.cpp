@@ -406,6 +406,15 @@ TEST_F(FileRenameFormTest, ClickedRowsShowInTheViewer) {
   EXPECT_EQ(form->p_FileName(), folder + "/c.bin");
   Child<QCheckBox>("cxCheckBoxUsarView")->setChecked(true);
   EXPECT_EQ(Label("lblNoUse"), "Usando visualizador...");
+
+  // Grouped by "Pasta Velha": a group row shows nothing, a member row its own file.
+  form->advStrGrid1RightClickCell(0, form->ColumnByTitle("Pasta Velha"));
+  ASSERT_TRUE(Grid().IsGroupRow(0));
+  form->advStrGrid1ClickCell(1, 0);
+  EXPECT_EQ(form->p_FileName(), folder + "/c.bin");
+  form->advStrGrid1ClickCell(2, 0);
+  EXPECT_EQ(form->p_FileName(), folder + "/a.js");
+  EXPECT_EQ(Child<QLineEdit>("cxTextEditNameToCopy")->text(), folder + "/a.js");
 }
 
 TEST_F(FileRenameFormTest, NonNumericThumbnailSizeIsReported) {
