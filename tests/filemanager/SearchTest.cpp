@@ -190,6 +190,17 @@ TEST_F(SearchTest, FilesOnlyPassesFoldersForwardButStopsOnThemBackward) {
   EXPECT_EQ(Shown(), QStringList({"1", "1", "2"}));
 }
 
+TEST_F(SearchTest, SelectAndViewShowsTheHitInTheViewer) {
+  Search("Buscar", "nota");
+  EXPECT_TRUE(Form->p_FileName().isEmpty()) << "not asked to view";
+  Tick("cxCheckBoxSearchSelectAndView", true);
+  Search("Buscar", "nota");
+  EXPECT_EQ(Form->p_FileName(), Base + "/Arq/nota.txt");
+  const QModelIndexList selected = Child<QListView>("cxCheckListBoxContainer")->selectionModel()->selectedIndexes();
+  ASSERT_EQ(selected.size(), 1);
+  EXPECT_EQ(selected.first().row(), 2);
+}
+
 struct TCarryCase {
   bool Subs;
   QList<int> Marked;
