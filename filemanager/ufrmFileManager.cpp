@@ -478,6 +478,7 @@ void TfrmFileManager::BuildControls() {
                                                   : QAbstractItemView::SingleSelection);
   });
   SetUpFolderTrees();
+  BuildMarkMenu();
 }
 
 QWidget* TfrmFileManager::BuildOptionsPage(int aFirst, int aLast) {

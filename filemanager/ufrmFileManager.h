@@ -171,6 +171,21 @@ private:
   // ---- Search state ----
   int FLastNext = -1;
   int FLastPrior = -1;
+  // The marking items of the container's menu, added once the menu exists.
+  void BuildMarkMenu();
+  // The entry text of a row (its item's; the shown text when it has none).
+  QString EntryText(int aRow) const;
+  // A mark that changed counts +1 (now marked) or -1 on the counter of the entry's kind.
+  void CountMark(int aRow, bool aMarked);
+  // Makes a found entry the top row and, when asked to, selects it and shows it in the viewer.
+  void ShowFound(int aRow);
+  QLineEdit* cxTextEditSearchWord = nullptr;
+  QPushButton* cxBtnContainerSearch = nullptr;
+  QPushButton* cxBtnProxima = nullptr;
+  QPushButton* cxBtnAnterior = nullptr;
+  QPushButton* cxBtnSearchMarkThis = nullptr;
+  QMenu* pmSearchFolders = nullptr;
+  QCheckBox* cxCheckBoxMarcarSubs = nullptr;
 
   // ---- Operations state ----
   // Keeps the operation options' pairs opposite and the name-conflict options enabled only without a structure.
