@@ -314,6 +314,8 @@ void TfrmFileManager::cxBtnSaveWorkClick() {
   for (int i = 0; i < FContainer->Count(); ++i)
     entries.push_back({FContainer->Text(i), FContainer->IconIndex(i), FContainer->ItemRef(i)});
 
+  // Entries found missing by an update count only for the catalogue they belong to.
+  const bool keepAbsent = FCatalogo && FCatalogoA;
   QPointer<TfrmFileManager> self(this);
   // Busy meanwhile: drops, loads and another save wait for the end.
   FPlayStatus = plPlaying;
@@ -327,7 +329,7 @@ void TfrmFileManager::cxBtnSaveWorkClick() {
     catalogo->ItemAdd(entry.Text);
     TCatalogoItem* item = catalogo->p_ItemAtu();
     item->p_Icon(entry.Icon);
-    item->p_Exist(!FAbsent.contains(entry.Item.get()));
+    item->p_Exist(!keepAbsent || !FAbsent.contains(entry.Item.get()));
     item->p_Doc(std::move(entry.Item));
     catalogo->ItemUpd();
     FProgress = int(i);
@@ -352,6 +354,8 @@ void TfrmFileManager::cxBtnSaveWorkClick() {
     return;
   }
   FCatalogoA = std::move(catalogo);
+  if (!keepAbsent)
+    FAbsent.clear();
   EndCatalogueRun();
   Util::SelectPageByCaption(cxpgcntrlCatalogue, QStringLiteral("Opções"));
   cxTextEditCatName->clear();

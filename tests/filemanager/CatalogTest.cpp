@@ -234,6 +234,32 @@ TEST_F(CatalogTest, UpdateOfAVanishedBaseFolderChangesNothing) {
   EXPECT_EQ(form.p_CatalogoA()->p_Modified(), emNotModified);
 }
 
+TEST_F(CatalogTest, ADropOfTheSameFolderUpdatesTheCatalogueAndPararStopsLoadAndUpdate) {
+  TfrmFileManager form;
+  ASSERT_TRUE(form.DropItem(Base));
+  SaveAs(form, "Drop");
+  WriteFile(Base + "/b.txt", "b");
+  dialogs.Answers.enqueue(true);
+  form.cxCheckListBoxContainerDrop({Base});
+  EXPECT_EQ(dialogs.Texts("Question"),
+            QStringList({"Foi detectado que você está trabalhando com um catálogo. Deseja atualizar?"}));
+  EXPECT_TRUE(form.p_Catalogo()) << "updated, not loaded";
+  EXPECT_EQ(Texts(form), QStringList({"Arq/", "b.txt", "a.txt", "ItemDoc"}));
+
+  // "Parar carregamento" between two entries ends a load and an update where they are.
+  Choose(form, "Drop");
+  QTimer::singleShot(0, &form, [&form] { form.cxBtnContainerStopClick(); });
+  form.cxBtnLoadWorkClick();
+  EXPECT_EQ(form.Container()->Count(), 0);
+  EXPECT_EQ(form.p_PlayStatus(), plStoped);
+  form.cxBtnLoadWorkClick();
+  ASSERT_EQ(form.Container()->Count(), 3);
+  QTimer::singleShot(0, &form, [&form] { form.cxBtnContainerStopClick(); });
+  form.cxBtnCatAtualizeClick();
+  EXPECT_EQ(form.Container()->Count(), 3);
+  EXPECT_EQ(form.p_PlayStatus(), plStoped);
+}
+
 TEST_F(CatalogTest, BadBlankAndDuplicateNamesAreRefusedAndNothingIsWritten) {
   TfrmFileManager form;
   ASSERT_TRUE(form.DropItem(Base));
