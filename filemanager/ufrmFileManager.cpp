@@ -198,6 +198,7 @@ TfrmFileManager::TfrmFileManager(QWidget* parent) : TformBasic(parent) {
   setObjectName(QStringLiteral("frmFileManager"));
   BuildControls();
   // Creation, in order: macro and catalogue lists belong to their own units; then the settings file.
+  LoadCatalogList();
   FIni = std::make_unique<QSettings>(Util::DataFolder + QStringLiteral("FileMan.ini"), QSettings::IniFormat);
   FCatalogo = false;
   FCountBeeps = FFileChecked = FFolderChecked = 0;
@@ -585,7 +586,9 @@ void TfrmFileManager::cxCheckListBoxContainerDrop(const QStringList& aPaths) {
     edtPastaBase->setText(remembered);
     return;
   }
-  // The catalogue question of a drop is asked by the catalogues once they are part of the form.
+  // The catalogue question of a drop: an update of the open catalogue ends the drop.
+  if (CatalogueDropQuestion(edtPastaBase->text()))
+    return;
   DropItem(edtPastaBase->text());
   FCatalogo = false;
 }
