@@ -503,6 +503,8 @@ void TfrmFileManager::LoadSettings() {
   cxComboBoxOnde->setCurrentText(FIni->value(KeyOf("Search", "Onde"), QStringLiteral("Nome do arquivo")).toString());
   cxCheckBoxUsarViewChange();
   ApplyOperationInterlocks();
+  // "Marcar/Desmarcar esta" follows "Marcar encontradas", which a settings file may have unticked.
+  cxBtnSearchMarkThis->setEnabled(!Box(QStringLiteral("cxCheckBoxSearchMarkFounded"))->isChecked());
   cxShellListViewPastaBase->setDragEnabled(Box(QStringLiteral("cxCheckBoxDragNoView"))->isChecked());
 }
 
