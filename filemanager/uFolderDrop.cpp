@@ -3,12 +3,16 @@
 #include "transfer/uFileTransfer.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QDrag>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QUrl>
 
 #include <cerrno>
@@ -186,4 +190,81 @@ bool TFolderDropTarget::eventFilter(QObject* aWatched, QEvent* aEvent) {
   default:
     return false;
   }
+}
+
+TRightButtonDrag::TRightButtonDrag(QAbstractItemView* aView, std::function<bool()> aEnabled)
+    : QObject(aView), FView(aView), FEnabled(std::move(aEnabled)) {
+  aView->viewport()->installEventFilter(this);
+}
+
+bool TRightButtonDrag::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aWatched != FView->viewport())
+    return false;
+  switch (aEvent->type()) {
+  case QEvent::MouseButtonPress: {
+    auto* press = static_cast<QMouseEvent*>(aEvent);
+    if (press->button() != Qt::RightButton)
+      return false;
+    FPressed = true;
+    FMenuPending = false;
+    FPressedAt = press->position().toPoint();
+    const QModelIndex index = FView->indexAt(FPressedAt);
+    // The pressed item joins the selection, as a left press would make it the dragged one.
+    if (index.isValid() && !FView->selectionModel()->isSelected(index))
+      FView->setCurrentIndex(index);
+    return false;
+  }
+  case QEvent::ContextMenu:
+    // The desktop opens menus on the press; here the menu waits for the release, so the press can start a drag.
+    if (FPressed && static_cast<QContextMenuEvent*>(aEvent)->reason() == QContextMenuEvent::Mouse) {
+      FMenuPending = true;
+      return true;
+    }
+    return false;
+  case QEvent::MouseMove: {
+    auto* move = static_cast<QMouseEvent*>(aEvent);
+    if (!FPressed || !(move->buttons() & Qt::RightButton))
+      return false;
+    if ((move->position().toPoint() - FPressedAt).manhattanLength() < QApplication::startDragDistance())
+      return true;
+    FPressed = false;
+    FMenuPending = false;
+    if (!FEnabled || FEnabled())
+      StartDrag();
+    return true;
+  }
+  case QEvent::MouseButtonRelease: {
+    auto* release = static_cast<QMouseEvent*>(aEvent);
+    if (release->button() != Qt::RightButton || !FPressed)
+      return false;
+    FPressed = false;
+    if (FMenuPending) {
+      FMenuPending = false;
+      QContextMenuEvent menu(QContextMenuEvent::Mouse, release->position().toPoint(),
+                             release->globalPosition().toPoint(), release->modifiers());
+      QApplication::sendEvent(FView->viewport(), &menu);
+    }
+    return false;
+  }
+  default:
+    return false;
+  }
+}
+
+void TRightButtonDrag::StartDrag() {
+  const QModelIndexList selected = FView->selectionModel()->selectedIndexes();
+  QModelIndexList items;
+  for (const QModelIndex& index : selected)
+    if (index.column() == 0)
+      items.append(index);
+  if (items.isEmpty())
+    return;
+  QMimeData* data = FView->model()->mimeData(items);
+  if (!data || !data->hasUrls()) {
+    delete data;
+    return;
+  }
+  auto* drag = new QDrag(FView);
+  drag->setMimeData(data);
+  drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::LinkAction);
 }

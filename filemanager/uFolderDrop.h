@@ -34,3 +34,22 @@ private:
   std::function<QString(const QPoint&)> FFolderAt;
   bool FRightButton = false;
 };
+
+// Lets a view's selected items be dragged with the right button as well (item views drag with the left one only),
+// so that the drop asks what to do. A right click that does not move still opens the view's own menu, on release.
+class TRightButtonDrag final : public QObject {
+public:
+  // aEnabled tells whether the view may drag at all now (the source list drags only while its option is ticked).
+  TRightButtonDrag(QAbstractItemView* aView, std::function<bool()> aEnabled = {});
+
+protected:
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+
+private:
+  void StartDrag();
+  QAbstractItemView* FView;
+  std::function<bool()> FEnabled;
+  QPoint FPressedAt;
+  bool FPressed = false;
+  bool FMenuPending = false;
+};

@@ -130,6 +130,7 @@ void TfrmFileManager::SetUpFolderTrees() {
     view->setDefaultDropAction(Qt::LinkAction);
     if (view != cxShellListViewPastaBase)
       view->setDragEnabled(true);
+    new TRightButtonDrag(view, [view] { return view->dragEnabled(); });
   }
 
   // The trees' own menu and their drops.

@@ -4,9 +4,14 @@
 #include "filemanager/uFolderDrop.h"
 #include "tests/support/QuorvelTest.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QListView>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QStringListModel>
 #include <QUrl>
 #include <memory>
 
@@ -83,3 +88,27 @@ TEST_F(FolderDropTest, NothingHappensForOtherActionsOrAFolderIntoItself) {
 }
 
 } // namespace
+
+// A right click that does not move opens the view's own menu once, on the release, so a right press can start a
+// drag instead.
+TEST(RightButtonDragTest, AStillRightClickOpensTheMenuOnRelease) {
+  QStringListModel model({QStringLiteral("um"), QStringLiteral("dois")});
+  QListView view;
+  view.setModel(&model);
+  view.resize(200, 200);
+  view.setContextMenuPolicy(Qt::CustomContextMenu);
+  new TRightButtonDrag(&view);
+  int menus = 0;
+  QObject::connect(&view, &QWidget::customContextMenuRequested, [&menus](const QPoint&) { ++menus; });
+  const QPoint at = view.visualRect(model.index(1)).center();
+  const QPoint global = view.viewport()->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(view.viewport(), &press);
+  QContextMenuEvent onPress(QContextMenuEvent::Mouse, at, global);
+  QApplication::sendEvent(view.viewport(), &onPress);
+  EXPECT_EQ(menus, 0) << "no menu while the button is down";
+  EXPECT_EQ(view.currentIndex().row(), 1) << "the pressed item is the one a drag would carry";
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(view.viewport(), &release);
+  EXPECT_EQ(menus, 1);
+}
