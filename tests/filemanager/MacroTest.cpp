@@ -410,6 +410,57 @@ TEST_F(MacroTest, AMissingFolderFailsTheReplayBeforeTheDelete) {
       << "the failed action is the selected row";
 }
 
+TEST_F(MacroTest, EditDialogsWriteBackOnlyAfterOk) {
+  {
+    TMacroManager macro("Editar");
+    macro.ActionAdd(maDrop, -1)->p_Drop()->p_Folder(Base);
+    macro.ActionAdd(maOperationCopy, 0)->p_Operation()->p_Destino("/destino");
+    ASSERT_TRUE(macro.Save());
+    WriteFile(ListFile(), "Editar\r\n");
+  }
+  TfrmFileManager form;
+  Execute(form);
+  TfrmMacro* window = form.frmMacro();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->p_MacroStatus(), msFalhou) << "a copy with nothing marked is refused by its handler";
+  auto* rows = Child<QListWidget>(*window, "cxCheckListBox1");
+  rows->clearSelection();
+  window->pmModificarItemClick();
+  EXPECT_EQ(window->p_Modified(), emNotModified) << "nothing selected, nothing opens";
+
+  rows->setCurrentRow(0);
+  QString caption;
+  QTimer::singleShot(0, window, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    caption = dialog->windowTitle();
+    dialog->findChild<QLineEdit*>("edtFolder")->setText(Other);
+    dialog->findChild<QCheckBox*>("cxCheckBoxRecursive")->setChecked(false);
+    dialog->findChild<QPushButton*>("cxBtnOK")->click();
+  });
+  window->pmModificarItemClick();
+  EXPECT_EQ(caption, "Editar Drop Item");
+  EXPECT_EQ(window->p_MacroMan()->Action(0)->p_Drop()->p_Folder(), Other);
+  EXPECT_FALSE(window->p_MacroMan()->Action(0)->p_Drop()->p_Recursive());
+  EXPECT_EQ(window->p_Modified(), emModified);
+
+  rows->setCurrentRow(1);
+  QTimer::singleShot(0, window, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    caption = dialog->windowTitle();
+    auto* sem = dialog->findChild<QCheckBox*>("cxCheckBoxContainerSemPastas");
+    sem->setChecked(true);
+    EXPECT_FALSE(dialog->findChild<QCheckBox*>("cxCheckBoxContainerCriaPastas")->isChecked());
+    EXPECT_TRUE(dialog->findChild<QCheckBox*>("cxCheckBoxContainerRenameAuto")->isEnabled());
+    dialog->findChild<QLineEdit*>("edtDestino")->setText("/outro");
+    dialog->findChild<QPushButton*>("cxBtnCancel")->click();
+  });
+  window->pmModificarItemClick();
+  EXPECT_EQ(caption, "Editar Operação");
+  EXPECT_EQ(window->p_MacroMan()->Action(1)->p_Operation()->p_Destino(), "/destino") << "cancelled";
+}
+
 struct TTaskbarCase {
   QRect Screen;
   QRect Available;
