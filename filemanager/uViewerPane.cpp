@@ -1,6 +1,7 @@
 #include "filemanager/uViewerPane.h"
 
 #include "filemanager/uContainerModel.h"
+#include "media/uPictureRead.h"
 #include "media/ufrmBarPlay.h"
 #include "shell/ufrmBasic.h"
 #include "util/Exceptions.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -196,12 +196,11 @@ void TViewerPane::ShowTextFile(const QString& aFileName) {
 
 void TViewerPane::ShowPicture(const QString& aFileName) {
   SelectPage(QStringLiteral("Image File"));
-  QImageReader reader(aFileName);
-  reader.setAutoTransform(true);
-  const QImage image = reader.read();
+  QString reason;
+  const QImage image = Media::ReadPicture(aFileName, &reason);
   if (image.isNull())
     throw Util::EInOutError(QStringLiteral("Não foi possível ler a imagem ") + aFileName + QStringLiteral(": ") +
-                            reader.errorString());
+                            reason);
   FPixmap = QPixmap::fromImage(image);
   FitPicture();
 }

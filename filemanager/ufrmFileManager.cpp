@@ -501,6 +501,7 @@ void TfrmFileManager::LoadSettings() {
   seContainerColumns->setValue(FIni->value(KeyOf("ConfigOther", "Colunas"), 0).toInt());
   cxComboBoxOnde->setCurrentText(FIni->value(KeyOf("Search", "Onde"), QStringLiteral("Nome do arquivo")).toString());
   cxCheckBoxUsarViewChange();
+  ApplyOperationInterlocks();
   cxShellListViewPastaBase->setDragEnabled(Box(QStringLiteral("cxCheckBoxDragNoView"))->isChecked());
 }
 

@@ -28,6 +28,8 @@ class QTabWidget;
 class QTimer;
 class QTreeView;
 class TContainerModel;
+class TfrmCopyMove;
+class TfrmNewFolder;
 class TViewerPane;
 
 class TfrmFileManager : public TformBasic {
@@ -98,6 +100,21 @@ public:
   void cxBtnMoveClick();
   void cxBtnApagarClick();
   void cxBtnTreeCreateClick();
+  // "Pasta destino": a folder browser; "Pegar da Pasta  destino": the destination tree's current folder.
+  void cxlbl1Click();
+  void lblPastaDestinoFromReceiveClick();
+  void cxComboBoxOperFoldersChange(int aIndex);
+  QString p_Destino() const;
+  void p_Destino(const QString& aFolder);
+  // The container menu's immediate deletes (no queue, no trash).
+  void pmApagarSelecionadoClick();
+  void pmApagarMarcadosClick();
+  // The folder trees' menu, acting on a tree's current folder.
+  QString TreeCurrentFolder(QTreeView* aTree) const;
+  void pmCriarPastaClick(QTreeView* aTree);
+  void pmPropriedadesPastaClick(QTreeView* aTree);
+  // The copy/move queue while it is shown (null otherwise).
+  TfrmCopyMove* p_CopyMove() const { return FCopyMove; }
 
   // ---- Macro steps (ufrmFileManagerMacro.cpp) ----
   // The search and the operation handlers call these first: a running recording takes the step as an action.
@@ -173,6 +190,23 @@ private:
   int FLastPrior = -1;
 
   // ---- Operations state ----
+  // Keeps the operation options' pairs opposite and the name-conflict options enabled only without a structure.
+  void ApplyOperationInterlocks();
+  // Shows why copy, move and delete cannot run (a catalogue, no marked files); true when refused.
+  bool FilesRefused();
+  TSetCopyOperation ComposedOperation(TCopyOperation aMain) const;
+  QString EntryLine(int aRow, const TSetCopyOperation& aOperation) const;
+  void DeleteEntries(const QList<int>& aRows);
+  QLineEdit* cxTextEditPastaDestino = nullptr;
+  QLabel* cxlbl1 = nullptr;
+  QComboBox* cxComboBoxOperFolders = nullptr;
+  QLabel* lblPastaDestinoFromReceive = nullptr;
+  QPushButton* cxBtnCopy = nullptr;
+  QPushButton* cxBtnMove = nullptr;
+  QPushButton* cxBtnApagar = nullptr;
+  QPushButton* cxBtnTreeCreate = nullptr;
+  TfrmCopyMove* FCopyMove = nullptr;
+  TfrmNewFolder* FNewFolder = nullptr;
 
   // ---- Macro state ----
   // The action the macro window has just appended, nullptr when it refused one.

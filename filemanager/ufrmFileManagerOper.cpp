@@ -1,22 +1,396 @@
 // The file manager's operations: the "Operações" page hands the marked entries to the copy/move queue; the folder
 // trees' menus and drops.
 
+#include "filemanager/uContainerModel.h"
+#include "filemanager/uContainerTexts.h"
+#include "filemanager/uFolderDrop.h"
 #include "filemanager/ufrmFileManager.h"
+#include "filemanager/ufrmNewFolder.h"
+#include "transfer/uRecycleBin.h"
+#include "transfer/ufrmCopyMove.h"
+#include "util/Dialogs.h"
+#include "util/LetEventsRun.h"
+#include "util/Util.h"
 
-#include <QWidget>
+#include <algorithm>
+#include <functional>
 
-QWidget* TfrmFileManager::BuildOperationsPage() { return new QWidget(); }
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeView>
 
-void TfrmFileManager::SetUpFolderTrees() {}
+namespace {
 
-void TfrmFileManager::RunOperation(const TSetCopyOperation&) {}
+const QString kRaiz = QStringLiteral("Raiz");
+const QChar kTab = QLatin1Char('\t');
 
-void TfrmFileManager::AddDestFolder(const QString&) {}
+// Runs a handler when a label is clicked.
+class TClickFilter final : public QObject {
+public:
+  TClickFilter(QWidget* aWidget, std::function<void()> aClick) : QObject(aWidget), FClick(std::move(aClick)) {
+    aWidget->installEventFilter(this);
+    aWidget->setCursor(Qt::PointingHandCursor);
+  }
 
-void TfrmFileManager::cxBtnCopyClick() {}
+protected:
+  bool eventFilter(QObject*, QEvent* aEvent) override {
+    if (aEvent->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(aEvent)->button() == Qt::LeftButton) {
+      FClick();
+      return true;
+    }
+    return false;
+  }
 
-void TfrmFileManager::cxBtnMoveClick() {}
+private:
+  std::function<void()> FClick;
+};
 
-void TfrmFileManager::cxBtnApagarClick() {}
+} // namespace
 
-void TfrmFileManager::cxBtnTreeCreateClick() {}
+QWidget* TfrmFileManager::BuildOperationsPage() {
+  auto* page = new QWidget();
+  auto* grid = new QGridLayout(page);
+  cxlbl1 = new QLabel(QStringLiteral("Pasta destino"), page);
+  cxlbl1->setObjectName(QStringLiteral("cxlbl1"));
+  cxTextEditPastaDestino = new QLineEdit(page);
+  cxTextEditPastaDestino->setObjectName(QStringLiteral("cxTextEditPastaDestino"));
+  cxComboBoxOperFolders = new QComboBox(page);
+  cxComboBoxOperFolders->setObjectName(QStringLiteral("cxComboBoxOperFolders"));
+  lblPastaDestinoFromReceive = new QLabel(QStringLiteral("Pegar da Pasta  destino"), page);
+  lblPastaDestinoFromReceive->setObjectName(QStringLiteral("lblPastaDestinoFromReceive"));
+  auto button = [page](QPushButton*& aButton, const char* aName, const QString& aCaption) {
+    aButton = new QPushButton(aCaption, page);
+    aButton->setObjectName(QString::fromLatin1(aName));
+  };
+  button(cxBtnCopy, "cxBtnCopy", QStringLiteral("Copiar para o destino"));
+  button(cxBtnMove, "cxBtnMove", QStringLiteral("Mover para o destino"));
+  button(cxBtnApagar, "cxBtnApagar", QStringLiteral("Apagar na fonte"));
+  button(cxBtnTreeCreate, "cxBtnTreeCreate", QStringLiteral("Criar pastas no destino"));
+  grid->addWidget(cxlbl1, 0, 0);
+  grid->addWidget(cxTextEditPastaDestino, 0, 1, 1, 3);
+  grid->addWidget(lblPastaDestinoFromReceive, 1, 0);
+  grid->addWidget(cxComboBoxOperFolders, 1, 1, 1, 3);
+  grid->addWidget(cxBtnCopy, 2, 0);
+  grid->addWidget(cxBtnMove, 2, 1);
+  grid->addWidget(cxBtnApagar, 2, 2);
+  grid->addWidget(cxBtnTreeCreate, 2, 3);
+  grid->setRowStretch(3, 1);
+
+  new TClickFilter(cxlbl1, [this] { cxlbl1Click(); });
+  new TClickFilter(lblPastaDestinoFromReceive, [this] { lblPastaDestinoFromReceiveClick(); });
+  connect(cxComboBoxOperFolders, &QComboBox::activated, this, &TfrmFileManager::cxComboBoxOperFoldersChange);
+  connect(cxBtnCopy, &QPushButton::clicked, this, &TfrmFileManager::cxBtnCopyClick);
+  connect(cxBtnMove, &QPushButton::clicked, this, &TfrmFileManager::cxBtnMoveClick);
+  connect(cxBtnApagar, &QPushButton::clicked, this, &TfrmFileManager::cxBtnApagarClick);
+  connect(cxBtnTreeCreate, &QPushButton::clicked, this, &TfrmFileManager::cxBtnTreeCreateClick);
+  return page;
+}
+
+void TfrmFileManager::SetUpFolderTrees() {
+  // The operation options' interlocks.
+  QCheckBox* criaPastas = Box(QStringLiteral("cxCheckBoxContainerCriaPastas"));
+  QCheckBox* semPastas = Box(QStringLiteral("cxCheckBoxContainerSemPastas"));
+  QCheckBox* renameAuto = Box(QStringLiteral("cxCheckBoxContainerRenameAuto"));
+  QCheckBox* repetidas = Box(QStringLiteral("cxCheckBoxRepetidas"));
+  connect(criaPastas, &QCheckBox::toggled, this, [semPastas](bool on) { semPastas->setChecked(!on); });
+  connect(semPastas, &QCheckBox::toggled, this, [criaPastas, renameAuto, repetidas](bool on) {
+    criaPastas->setChecked(!on);
+    renameAuto->setEnabled(on);
+    repetidas->setEnabled(on);
+  });
+  connect(renameAuto, &QCheckBox::toggled, this, [repetidas](bool on) { repetidas->setChecked(!on); });
+  connect(repetidas, &QCheckBox::toggled, this, [renameAuto](bool on) { renameAuto->setChecked(!on); });
+  renameAuto->setEnabled(false);
+  repetidas->setEnabled(false);
+
+  // The container menu's immediate deletes.
+  pmContainer->addSeparator();
+  QAction* apagarSelecionado = pmContainer->addAction(QStringLiteral("Apagar arquivo selecionado"));
+  apagarSelecionado->setObjectName(QStringLiteral("pmApagarSelecionado"));
+  connect(apagarSelecionado, &QAction::triggered, this, &TfrmFileManager::pmApagarSelecionadoClick);
+  QAction* apagarMarcados = pmContainer->addAction(QStringLiteral("Apagar arquivos marcados"));
+  apagarMarcados->setObjectName(QStringLiteral("pmApagarMarcados"));
+  connect(apagarMarcados, &QAction::triggered, this, &TfrmFileManager::pmApagarMarcadosClick);
+
+  // Drags offer copy, move and link, link first; the source list drags only while its option is ticked.
+  for (QAbstractItemView* view : std::initializer_list<QAbstractItemView*>{
+           cxShellTreeViewPastaBase, cxShellTreeViewReceive, cxShellListViewPastaBase}) {
+    view->setDefaultDropAction(Qt::LinkAction);
+    if (view != cxShellListViewPastaBase)
+      view->setDragEnabled(true);
+  }
+
+  // The trees' own menu and their drops.
+  for (QTreeView* tree : {cxShellTreeViewPastaBase, cxShellTreeViewReceive}) {
+    auto* menu = new QMenu(tree);
+    menu->setObjectName(tree == cxShellTreeViewReceive ? QStringLiteral("pmTreeReceive")
+                                                       : QStringLiteral("pmTreePastaBase"));
+    QAction* criar = menu->addAction(QStringLiteral("Criar Pasta"));
+    connect(criar, &QAction::triggered, this, [this, tree] { pmCriarPastaClick(tree); });
+    QAction* propriedades = menu->addAction(QStringLiteral("Propriedades"));
+    connect(propriedades, &QAction::triggered, this, [this, tree] { pmPropriedadesPastaClick(tree); });
+    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tree, &QWidget::customContextMenuRequested, this, [tree, menu](const QPoint& at) {
+      const QModelIndex index = tree->indexAt(at);
+      if (!index.isValid())
+        return;
+      tree->setCurrentIndex(index);
+      menu->popup(tree->viewport()->mapToGlobal(at));
+    });
+    new TFolderDropTarget(tree, [tree](const QPoint& at) {
+      const QModelIndex index = tree->indexAt(at);
+      auto* model = static_cast<QFileSystemModel*>(tree->model());
+      return index.isValid() && model->isDir(index) ? model->filePath(index) : QString();
+    });
+  }
+}
+
+void TfrmFileManager::ApplyOperationInterlocks() {
+  QCheckBox* criaPastas = Box(QStringLiteral("cxCheckBoxContainerCriaPastas"));
+  QCheckBox* semPastas = Box(QStringLiteral("cxCheckBoxContainerSemPastas"));
+  QCheckBox* renameAuto = Box(QStringLiteral("cxCheckBoxContainerRenameAuto"));
+  QCheckBox* repetidas = Box(QStringLiteral("cxCheckBoxRepetidas"));
+  // A settings file may hold both or neither of a pair: the first of each pair decides.
+  semPastas->setChecked(!criaPastas->isChecked());
+  repetidas->setChecked(!renameAuto->isChecked());
+  renameAuto->setEnabled(semPastas->isChecked());
+  repetidas->setEnabled(semPastas->isChecked());
+}
+
+// ---- Destination ----
+
+QString TfrmFileManager::p_Destino() const { return cxTextEditPastaDestino->text(); }
+
+void TfrmFileManager::p_Destino(const QString& aFolder) { cxTextEditPastaDestino->setText(aFolder); }
+
+void TfrmFileManager::AddDestFolder(const QString& aFolder) {
+  if (cxComboBoxOperFolders->findText(aFolder, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
+    return;
+  cxComboBoxOperFolders->addItem(aFolder);
+  cxComboBoxOperFolders->setCurrentIndex(cxComboBoxOperFolders->count() - 1);
+}
+
+void TfrmFileManager::cxlbl1Click() {
+  const QString before = p_Destino();
+  const QString picked = Util::Dialogs().BrowseFolder(QStringLiteral("Pasta destino"), before);
+  if (!picked.isEmpty())
+    p_Destino(picked);
+  const QString folder = picked.isEmpty() ? before : picked;
+  if (!folder.isEmpty())
+    AddDestFolder(folder);
+}
+
+void TfrmFileManager::lblPastaDestinoFromReceiveClick() {
+  const QString folder = TreeCurrentFolder(cxShellTreeViewReceive);
+  if (folder.isEmpty())
+    return;
+  p_Destino(folder);
+  AddDestFolder(folder);
+}
+
+void TfrmFileManager::cxComboBoxOperFoldersChange(int aIndex) {
+  if (aIndex >= 0)
+    p_Destino(cxComboBoxOperFolders->itemText(aIndex));
+}
+
+// ---- Hand-over to the queue ----
+
+QString TfrmFileManager::EntryLine(int aRow, const TSetCopyOperation& aOperation) const {
+  std::shared_ptr<TContainerItem> item = FContainer->ItemRef(aRow);
+  if (!item)
+    item = std::make_shared<TContainerItem>(FContainer->Text(aRow), FContainer->IconIndex(aRow));
+  const bool folder = item->p_Type() == citFolder;
+  if (aOperation == TSetCopyOperation{coTree})
+    return folder ? item->p_FileName() + kTab + item->p_ShortFolder() : QString();
+  if (folder)
+    return QString();
+  if (item->p_ShortFolder() != kRaiz)
+    return item->p_FileName() + kTab + item->p_ShortFolder();
+  const QString base = Util::SetTrailingChar(item->p_Folder(), QLatin1Char('/'), false);
+  return item->p_FileName() + kTab + kRaiz + kTab + base.mid(base.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+void TfrmFileManager::RunOperation(const TSetCopyOperation& aOperation) {
+  if (!aOperation.Has(coDelete) && p_Destino().isEmpty()) {
+    Util::Dialogs().Information(QStringLiteral("Destino não informado."));
+    return;
+  }
+  QStringList lines;
+  cxPBarContainer->setValue(0);
+  cxPBarContainer->setMaximum(std::max(0, FContainer->Count() - 1));
+  for (int row = 0; row < FContainer->Count(); ++row) {
+    if (!FContainer->Checked(row))
+      continue;
+    cxPBarContainer->setValue(row);
+    Util::LetEventsRun();
+    const QString line = EntryLine(row, aOperation);
+    if (!line.isEmpty())
+      lines << line;
+  }
+  cxPBarContainer->setValue(0);
+
+  if (!FCopyMove)
+    FCopyMove = new TfrmCopyMove(this);
+  FCopyMove->p_Destino(p_Destino());
+  FCopyMove->setOperation(aOperation);
+  FCopyMove->addItens(lines);
+  FCopyMove->hide();
+  if (Box(QStringLiteral("cxCheckBoxAutoStart"))->isChecked())
+    FCopyMove->Start();
+  if (aOperation.Has(coDelete)) {
+    // Emptying the trash before a delete keeps what this delete puts there easy to find and restore.
+    for (const QString& trash : RecycleBinFolders()) {
+      qint64 size = 0, count = 0;
+      if (!QueryRecycleBin(trash, size, count) || (size == 0 && count == 0))
+        continue;
+      if (Util::Dialogs().Question(QStringLiteral("A Lixeira do windows não está vazia. Limpar agora?\n (Isto "
+                                                  "facilita a recuperação de arquivos.)"),
+                                   QString(), true))
+        EmptyRecycleBin(this);
+    }
+  }
+  // An automatic start that ended with the window closing returns at once without showing it again.
+  FCopyMove->exec();
+  delete FCopyMove;
+  FCopyMove = nullptr;
+}
+
+bool TfrmFileManager::FilesRefused() {
+  if (FCatalogo) {
+    Util::Dialogs().Information(QStringLiteral("Não disponivel para catálogo"));
+    return true;
+  }
+  if (FFileChecked == 0) {
+    Util::Dialogs().Information(QStringLiteral("Não há arquivos marcados."));
+    return true;
+  }
+  return false;
+}
+
+TSetCopyOperation TfrmFileManager::ComposedOperation(TCopyOperation aMain) const {
+  TSetCopyOperation operation{aMain};
+  // The two structure options are always opposite, so at most one branch applies.
+  if (Box(QStringLiteral("cxCheckBoxContainerCriaPastas"))->isChecked())
+    operation.Include(coTree);
+  if (Box(QStringLiteral("cxCheckBoxContainerSemPastas"))->isChecked()) {
+    if (Box(QStringLiteral("cxCheckBoxContainerRenameAuto"))->isChecked())
+      operation.Include(coRepeatedRename);
+    if (Box(QStringLiteral("cxCheckBoxRepetidas"))->isChecked())
+      operation.Include(coFolderRepeatedCreate);
+  }
+  return operation;
+}
+
+void TfrmFileManager::cxBtnCopyClick() {
+  if (FilesRefused())
+    return;
+  const TSetCopyOperation operation = ComposedOperation(coCopy);
+  MacroOperationStep(maOperationCopy);
+  RunOperation(operation);
+}
+
+void TfrmFileManager::cxBtnMoveClick() {
+  if (FilesRefused())
+    return;
+  const TSetCopyOperation operation = ComposedOperation(coMove);
+  MacroOperationStep(maOperationMove);
+  RunOperation(operation);
+}
+
+void TfrmFileManager::cxBtnApagarClick() {
+  if (FilesRefused())
+    return;
+  MacroOperationStep(maOperationDel);
+  RunOperation(TSetCopyOperation{coDelete});
+}
+
+void TfrmFileManager::cxBtnTreeCreateClick() {
+  if (FFolderChecked == 0) {
+    Util::Dialogs().Information(QStringLiteral("Não há pastas selecionadas"));
+    return;
+  }
+  MacroOperationStep(maOperationTree);
+  RunOperation(TSetCopyOperation{coTree});
+}
+
+// ---- Immediate deletes ----
+
+void TfrmFileManager::DeleteEntries(const QList<int>& aRows) {
+  QStringList kept;
+  // From the last row up, so the rows still to do keep their index.
+  for (auto row = aRows.crbegin(); row != aRows.crend(); ++row) {
+    std::shared_ptr<TContainerItem> item = FContainer->ItemRef(*row);
+    if ((item && item->p_Type() == citFolder) || (!item && FContainer->IconIndex(*row) == TContainerItem::kFolderIcon))
+      continue;
+    QString path = item ? item->p_FileName() : GetItemFullPath(FContainer->Text(*row), 1);
+    if (ContainerTexts::IsLink(path) && QFileInfo::exists(path + QStringLiteral(".lnk")))
+      path += QStringLiteral(".lnk");
+    if (!QFile::remove(path)) {
+      // The entry stays while its file does.
+      kept.prepend(path);
+      continue;
+    }
+    if (FContainer->Checked(*row) && FFileChecked > 0)
+      --FFileChecked;
+    FContainer->Remove(*row);
+  }
+  UpdateMarkCounters();
+  if (!kept.isEmpty())
+    Util::Dialogs().Warning(QStringLiteral("Não foi possível apagar:\n") + kept.join(QLatin1Char('\n')));
+}
+
+void TfrmFileManager::pmApagarSelecionadoClick() {
+  int row = cxCheckListBoxContainer->currentIndex().row();
+  if (row < 0 || !cxCheckListBoxContainer->selectionModel()->isRowSelected(row))
+    row = FirstSelectedFrom(0);
+  if (row >= 0)
+    DeleteEntries({row});
+}
+
+void TfrmFileManager::pmApagarMarcadosClick() {
+  QList<int> rows;
+  for (int row = 0; row < FContainer->Count(); ++row)
+    if (FContainer->Checked(row))
+      rows << row;
+  DeleteEntries(rows);
+}
+
+// ---- Folder trees ----
+
+QString TfrmFileManager::TreeCurrentFolder(QTreeView* aTree) const {
+  const QModelIndex index = aTree->currentIndex();
+  if (!index.isValid())
+    return QString();
+  auto* model = static_cast<QFileSystemModel*>(aTree->model());
+  const QString path = model->filePath(index);
+  return model->isDir(index) ? path : QFileInfo(path).absolutePath();
+}
+
+void TfrmFileManager::pmCriarPastaClick(QTreeView* aTree) {
+  const QString folder = TreeCurrentFolder(aTree);
+  if (folder.isEmpty())
+    return;
+  if (!FNewFolder)
+    FNewFolder = new TfrmNewFolder(this);
+  FNewFolder->p_Name(QString());
+  if (FNewFolder->exec() == QDialog::Accepted)
+    FNewFolder->CreateIn(folder);
+}
+
+void TfrmFileManager::pmPropriedadesPastaClick(QTreeView* aTree) {
+  const QString folder = TreeCurrentFolder(aTree);
+  if (!folder.isEmpty())
+    Util::ShowFileProperties(folder);
+}

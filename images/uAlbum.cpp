@@ -111,6 +111,14 @@ bool ListHasCateg(const QStringList& aList, const QString& aCateg) {
   return false;
 }
 
+QStringList Trimmed(const QStringList& aLines) {
+  QStringList out;
+  out.reserve(aLines.size());
+  for (const QString& line : aLines)
+    out.append(line.trimmed());
+  return out;
+}
+
 bool ValidName(const QString& aName) {
   return !aName.isEmpty() && aName != QLatin1String(".") && aName != QLatin1String("..") &&
          !aName.contains(QLatin1Char('/')) && !aName.contains(QLatin1Char('\\'));

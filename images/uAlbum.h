@@ -169,6 +169,8 @@ namespace Album {
 bool SameCateg(const QString& a, const QString& b);
 // True when some entry of aList matches aCateg by SameCateg.
 bool ListHasCateg(const QStringList& aList, const QString& aCateg);
+// Each line trimmed: a loaded multi-line value without its indentation.
+QStringList Trimmed(const QStringList& aLines);
 // An album name or a picture's new name that stays inside its folder: not empty, not "." or "..", no slash or
 // backslash.
 bool ValidName(const QString& aName);

@@ -1,5 +1,7 @@
 #include "images/uPictures.h"
 
+#include "media/uPictureRead.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -18,63 +20,6 @@ namespace {
 
 const char kUriKey[] = "Thumb::URI";
 const char kMTimeKey[] = "Thumb::MTime";
-
-// ZSoft PCX, which Qt's readers lack: 1 plane of 8 bits with the 256-colour palette at the end, or 3 planes of 8
-// bits (true colour), run-length encoded.
-QImage ReadPcx(const QString& aPath) {
-  QFile file(aPath);
-  if (!file.open(QIODevice::ReadOnly))
-    return {};
-  const QByteArray data = file.readAll();
-  if (data.size() < 128 || uchar(data[0]) != 0x0A || uchar(data[2]) != 1 || uchar(data[3]) != 8)
-    return {};
-  const auto word = [&data](int at) { return int(uchar(data[at])) | (int(uchar(data[at + 1])) << 8); };
-  const int width = word(8) - word(4) + 1;
-  const int height = word(10) - word(6) + 1;
-  const int planes = uchar(data[65]);
-  const int bytesPerLine = word(66);
-  if (width <= 0 || height <= 0 || width > 32768 || height > 32768 || bytesPerLine < width ||
-      (planes != 1 && planes != 3))
-    return {};
-  QImage image(width, height, QImage::Format_RGB32);
-  if (image.isNull())
-    return {};
-  const int lineSize = bytesPerLine * planes;
-  QByteArray line(lineSize, '\0');
-  qsizetype at = 128;
-  const qsizetype end = planes == 1 ? data.size() - 769 : data.size();
-  if (planes == 1 && (end < 128 || uchar(data[end]) != 0x0C))
-    return {};
-  for (int y = 0; y < height; ++y) {
-    int filled = 0;
-    while (filled < lineSize) {
-      if (at >= end)
-        return {};
-      uchar byte = uchar(data[at++]);
-      int count = 1;
-      if ((byte & 0xC0) == 0xC0) {
-        count = byte & 0x3F;
-        if (at >= end)
-          return {};
-        byte = uchar(data[at++]);
-      }
-      for (int i = 0; i < count && filled < lineSize; ++i)
-        line[filled++] = char(byte);
-    }
-    auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < width; ++x) {
-      if (planes == 3) {
-        out[x] = qRgb(uchar(line[x]), uchar(line[bytesPerLine + x]), uchar(line[2 * bytesPerLine + x]));
-      } else {
-        const qsizetype p = end + 1 + 3 * qsizetype(uchar(line[x]));
-        out[x] = qRgb(uchar(data[p]), uchar(data[p + 1]), uchar(data[p + 2]));
-      }
-    }
-  }
-  return image;
-}
-
-bool IsPcx(const QString& aPath) { return aPath.endsWith(QLatin1String(".pcx"), Qt::CaseInsensitive); }
 
 QString CacheFolder() {
   QString base = qEnvironmentVariable("XDG_CACHE_HOME");
@@ -125,8 +70,8 @@ QString Md5Name(const QByteArray& aUri) {
 } // namespace
 
 QList<QImage> ReadPages(const QString& aPath) {
-  if (IsPcx(aPath)) {
-    const QImage image = ReadPcx(aPath);
+  if (Media::NeedsMagick(aPath)) {
+    const QImage image = Media::ReadMagick(aPath);
     return image.isNull() ? QList<QImage>() : QList<QImage>{image};
   }
   QImageReader reader(aPath);
@@ -145,8 +90,8 @@ QList<QImage> ReadPages(const QString& aPath) {
 }
 
 QImage ReadPicture(const QString& aPath) {
-  if (IsPcx(aPath))
-    return ReadPcx(aPath);
+  if (Media::NeedsMagick(aPath))
+    return Media::ReadMagick(aPath);
   QImageReader reader(aPath);
   reader.setDecideFormatFromContent(true);
   reader.setAutoTransform(true);
@@ -184,8 +129,8 @@ QImage Thumbnail(const QString& aPath, TThumbSize aSize, bool* aMade) {
 
   const int side = ThumbSide(aSize);
   QImage image;
-  if (IsPcx(aPath)) {
-    image = ReadPcx(aPath);
+  if (Media::NeedsMagick(aPath)) {
+    image = Media::ReadMagick(aPath);
     if (!image.isNull() && (image.width() > side || image.height() > side))
       image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   } else {

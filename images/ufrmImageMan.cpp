@@ -2,6 +2,7 @@
 
 #include "images/uPictures.h"
 #include "images/uThumbModel.h"
+#include "images/ufrmAlbumDialogs.h"
 #include "transfer/frmCopyMoveA.h"
 #include "transfer/uRecycleBin.h"
 #include "util/Dialogs.h"
@@ -49,22 +50,7 @@ QString NoSlash(const QString& aFolder) {
   return aFolder == QLatin1String("/") ? aFolder : Util::SetTrailingChar(aFolder, QLatin1Char('/'), false);
 }
 
-QStringList Trimmed(const QStringList& aLines) {
-  QStringList out;
-  for (const QString& line : aLines)
-    out.append(line.trimmed());
-  return out;
-}
-
-void ShowScaled(QLabel* aLabel, const QString& aPath) {
-  const QImage image = aPath.isEmpty() ? QImage() : Pictures::ReadPicture(aPath);
-  if (image.isNull()) {
-    aLabel->clear();
-    return;
-  }
-  aLabel->setPixmap(QPixmap::fromImage(
-      image.scaled(aLabel->size().expandedTo(QSize(64, 64)), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-}
+using Album::Trimmed;
 
 QCheckBox* Check(QWidget* aParent, const char* aName, const QString& aCaption, bool aChecked) {
   auto* box = new QCheckBox(aCaption, aParent);
@@ -157,6 +143,7 @@ TfrmImageMan::TfrmImageMan(QWidget* parent) : TformBasic(parent) {
   setObjectName(QStringLiteral("frmImageMan"));
   p_FrameTopTitle(QStringLiteral("Zenva - Gerenciador de imagens"));
   BuildTop();
+  setSkin();
   LoadRegistries();
   SetCreationEnabled(true);
   cxpgcntrlTop->setCurrentIndex(0);
@@ -165,6 +152,16 @@ TfrmImageMan::TfrmImageMan(QWidget* parent) : TformBasic(parent) {
 }
 
 TfrmImageMan::~TfrmImageMan() = default;
+
+void TfrmImageMan::setSkin() {
+  // The skin name travels as a property the style sheets of the skins select on.
+  for (QWidget* pages : {cxpgcntrlTop, cxpgcntrlImage, cxpgcntrlSearch, cxpgcntrlAlbumView, cxpgcntrlSearchView})
+    pages->setProperty("skin", Util::SkinName);
+  for (QPushButton* button : findChildren<QPushButton*>())
+    button->setProperty("skin", Util::SkinName);
+  for (QWidget* group : {cxgrpbxAlbumLocale, cxgrpbxAlbumCreate})
+    group->setProperty("skin", Util::SkinName);
+}
 
 void TfrmImageMan::BuildTop() {
   QWidget* client = NewClientContent();
@@ -525,87 +522,18 @@ void TfrmImageMan::BuildAlbumTab() {
   cxCheckListBoxAlbumFiles->setAcceptDrops(true);
   MakeListMenu(cxCheckListBoxAlbumFiles, true)->setObjectName(QStringLiteral("pmAlbumFileList"));
   connect(cxCheckListBoxAlbumFiles, &QListWidget::itemClicked, this, &TfrmImageMan::cxCheckListBoxAlbumFilesClick);
-  connect(cxCheckListBoxAlbumFiles, &QListWidget::itemDoubleClicked, this, [this] {
-    // The picture editor: "Novo Nome", categories and description of the selected row.
-    TAlbumItem* item = RowItem(cxCheckListBoxAlbumFiles->currentItem());
-    if (item == nullptr)
-      return;
-    QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("frmAlbumItemEdit"));
-    dialog.setWindowTitle(QStringLiteral("Edição de item do album"));
-    dialog.resize(610, 377);
-    auto* grid = new QVBoxLayout(&dialog);
-    grid->addWidget(new QLabel(QStringLiteral("Pasta Origem: ") + item->p_FolderOrigem()));
-    grid->addWidget(new QLabel(QStringLiteral("Nome original: ") + item->p_FileNameOrigem()));
-    grid->addWidget(new QLabel(QStringLiteral("Pasta Destino: ") + item->p_Folder()));
-    grid->addWidget(new QLabel(QStringLiteral("Album: ") + item->p_Album()));
-    const QString oper = item->p_Operacao();
-    auto* operLabel =
-        new QLabel(oper == QLatin1String("Nada")   ? QStringLiteral("O arquivo ficará na pasta original")
-                   : oper == QLatin1String("Copy") ? QStringLiteral("O arquivo será copiado para a pasta destino")
-                   : oper == QLatin1String("Move") ? QStringLiteral("O arquivo será movido para a pasta destino")
-                                                   : QString());
-    QFont f = operLabel->font();
-    f.setBold(true);
-    operLabel->setFont(f);
-    grid->addWidget(operLabel);
-    grid->addWidget(new QLabel(QStringLiteral("Novo Nome")));
-    auto* name = new QLineEdit(item->p_FileName());
-    name->setObjectName(QStringLiteral("cxTextEditNovoNome"));
-    name->setMaxLength(255);
-    grid->addWidget(name);
-    grid->addWidget(new QLabel(QStringLiteral("Categorias")));
-    auto* categs = new QPlainTextEdit(Trimmed(item->p_Categ()).join(QLatin1Char('\n')));
-    grid->addWidget(categs);
-    grid->addWidget(new QLabel(QStringLiteral("Descrição do arquivo")));
-    auto* desc = new QPlainTextEdit(Trimmed(item->p_Desc()).join(QLatin1Char('\n')));
-    grid->addWidget(desc);
-    auto* row = new QHBoxLayout;
-    auto* cancel = new QPushButton(QStringLiteral("Cancelar"));
-    auto* ok = new QPushButton(QStringLiteral("OK"));
-    row->addStretch();
-    row->addWidget(cancel);
-    row->addWidget(ok);
-    grid->addLayout(row);
-    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    connect(ok, &QPushButton::clicked, &dialog, [&] {
-      const QString newName = name->text().trimmed();
-      if (!Album::ValidName(newName)) {
-        Util::Dialogs().Warning(Album::InvalidNameMessage());
-        return;
-      }
-      for (int i = 0; i < FAlbum->p_Count(); ++i) {
-        TAlbumItem* other = FAlbum->p_Item(i);
-        if (other != item && other->p_FileName().compare(newName, Qt::CaseInsensitive) == 0) {
-          Util::Dialogs().Warning(QStringLiteral("Já existe um item com este nome no album."));
-          return;
-        }
-      }
-      dialog.accept();
-    });
-    if (dialog.exec() != QDialog::Accepted)
-      return;
-    item->p_FileName(name->text().trimmed());
-    item->DescAdd(desc->toPlainText().split(QLatin1Char('\n')));
-    item->p_Categ() = categs->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString& categ : item->p_Categ())
-      if (cxComboBoxFileCateg->findText(categ.trimmed(), Qt::MatchFixedString) < 0)
-        cxComboBoxFileCateg->addItem(categ.trimmed());
-    if (item->p_FileNameOrigem() != item->p_FileName()) {
-      item->p_DisplayName(item->p_FileName());
-      cxCheckListBoxAlbumFiles->currentItem()->setText(item->p_DisplayName());
-    }
-    MarkModified();
-  });
-  auto* viewTabs = new QTabWidget(split);
+  connect(cxCheckListBoxAlbumFiles, &QListWidget::itemDoubleClicked, this,
+          &TfrmImageMan::cxCheckListBoxAlbumFilesDblClick);
+  cxpgcntrlAlbumView = new QTabWidget(split);
+  cxpgcntrlAlbumView->setObjectName(QStringLiteral("cxpgcntrlAlbumView"));
   jvImgDocView = new QLabel;
   jvImgDocView->setObjectName(QStringLiteral("jvImgDocView"));
   jvImgDocView->setAlignment(Qt::AlignCenter);
   cxmemoAlbumFileInfo = new QPlainTextEdit;
   cxmemoAlbumFileInfo->setObjectName(QStringLiteral("cxmemoAlbumFileInfo"));
   cxmemoAlbumFileInfo->setReadOnly(true);
-  viewTabs->addTab(jvImgDocView, QStringLiteral("Imagem"));
-  viewTabs->addTab(cxmemoAlbumFileInfo, QStringLiteral("Info"));
+  cxpgcntrlAlbumView->addTab(jvImgDocView, QStringLiteral("Imagem"));
+  cxpgcntrlAlbumView->addTab(cxmemoAlbumFileInfo, QStringLiteral("Info"));
   column->addWidget(split, 1);
 
   auto* bottom = new QHBoxLayout;
@@ -731,15 +659,16 @@ void TfrmImageMan::BuildSearchTab() {
   cxCheckListBoxSearchResults = new QListWidget(split);
   cxCheckListBoxSearchResults->setObjectName(QStringLiteral("cxCheckListBoxSearchResults"));
   MakeListMenu(cxCheckListBoxSearchResults, false)->setObjectName(QStringLiteral("pmSearchResultList"));
-  auto* tabs = new QTabWidget(split);
+  cxpgcntrlSearchView = new QTabWidget(split);
+  cxpgcntrlSearchView->setObjectName(QStringLiteral("cxpgcntrlSearchView"));
   jvImgSearchView = new QLabel;
   jvImgSearchView->setObjectName(QStringLiteral("jvImgSearchView"));
   jvImgSearchView->setAlignment(Qt::AlignCenter);
   cxmemoSearchInfo = new QPlainTextEdit;
   cxmemoSearchInfo->setObjectName(QStringLiteral("cxmemoSearchInfo"));
   cxmemoSearchInfo->setReadOnly(true);
-  tabs->addTab(jvImgSearchView, QStringLiteral("Imagem"));
-  tabs->addTab(cxmemoSearchInfo, QStringLiteral("Info"));
+  cxpgcntrlSearchView->addTab(jvImgSearchView, QStringLiteral("Imagem"));
+  cxpgcntrlSearchView->addTab(cxmemoSearchInfo, QStringLiteral("Info"));
   resultColumn->addWidget(split, 1);
   connect(cxCheckListBoxSearchResults, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* row) { ShowItemInfo(RowItem(row), jvImgSearchView, cxmemoSearchInfo); });
@@ -1049,62 +978,25 @@ void TfrmImageMan::cxBtnAlbumCreateClick() {
 }
 
 void TfrmImageMan::cxBtnAlbumLoadClick() {
-  if (FAlbumList.isEmpty()) {
-    Util::Dialogs().Information(QStringLiteral("Nenhum album registrado."));
-    return;
+  if (FfrmAlbumList == nullptr) {
+    FfrmAlbumList = new TfrmAlbumList(this);
+    connect(FfrmAlbumList, &TfrmAlbumList::AlbumClicked, this, [this](const QString& aDocPath) {
+      // The header of the clicked album replaces the previous one.
+      FAlbumCabecalho = std::make_unique<TAlbum>();
+      FAlbumCabecalho->p_Path(Album::FolderOfDocument(aDocPath));
+      FAlbumCabecalho->p_Name(Album::NameOfDocument(aDocPath));
+      try {
+        FAlbumCabecalho->LoadCabecalho();
+      } catch (const Util::EQuorvelError&) {
+        // A document that does not convert shows what was read before the fault.
+      }
+      FfrmAlbumList->ShowHeader(*FAlbumCabecalho);
+    });
   }
-  // The list of registered albums, with the header of the chosen one.
-  QDialog dialog(this);
-  dialog.setObjectName(QStringLiteral("frmAlbumList"));
-  dialog.setWindowTitle(QStringLiteral("Lista de albuns registrados"));
-  dialog.resize(818, 475);
-  auto* grid = new QHBoxLayout(&dialog);
-  auto* list = new QListWidget(&dialog);
-  list->setObjectName(QStringLiteral("ListBoxAlbuns"));
-  list->addItems(FAlbumList);
-  grid->addWidget(list, 1);
-  auto* side = new QVBoxLayout;
-  auto* name = new QLabel(&dialog);
-  name->setObjectName(QStringLiteral("lblAlbumName"));
-  QFont bold = name->font();
-  bold.setBold(true);
-  name->setFont(bold);
-  auto* desc = new QPlainTextEdit(&dialog);
-  desc->setReadOnly(true);
-  auto* categs = new QPlainTextEdit(&dialog);
-  categs->setReadOnly(true);
-  auto* capa = new QLabel(&dialog);
-  capa->setFixedSize(128, 128);
-  side->addWidget(name);
-  side->addWidget(new QLabel(QStringLiteral("Descrição")));
-  side->addWidget(desc);
-  side->addWidget(new QLabel(QStringLiteral("Categorias")));
-  side->addWidget(categs);
-  side->addWidget(capa);
-  auto* buttons = new QHBoxLayout;
-  auto* cancel = new QPushButton(QStringLiteral("Cancelar"));
-  auto* ok = new QPushButton(QStringLiteral("OK"));
-  buttons->addWidget(cancel);
-  buttons->addWidget(ok);
-  side->addLayout(buttons);
-  grid->addLayout(side, 1);
-  connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-  connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-  connect(list, &QListWidget::currentTextChanged, &dialog, [&](const QString& path) {
-    TAlbum header;
-    header.p_Path(Album::FolderOfDocument(path));
-    header.p_Name(Album::NameOfDocument(path));
-    try {
-      header.LoadCabecalho();
-    } catch (const Util::EQuorvelError&) {
-    }
-    name->setText(header.p_Name());
-    desc->setPlainText(Trimmed(header.p_Desc()).join(QLatin1Char('\n')));
-    categs->setPlainText(Trimmed(header.p_Categ()).join(QLatin1Char('\n')));
-    ShowScaled(capa, QFileInfo::exists(header.p_Image()) ? header.p_Image() : QString());
-  });
-  if (dialog.exec() == QDialog::Accepted && list->currentItem() != nullptr)
-    OpenAlbum(list->currentItem()->text());
+  FfrmAlbumList->SetAlbums(FAlbumList);
+  FfrmAlbumList->exec();
+  if (FfrmAlbumList->p_Result() && !FfrmAlbumList->p_Name().isEmpty())
+    OpenAlbum(FfrmAlbumList->p_Name());
 }
 
 void TfrmImageMan::cxBtnAlbumSaveClick() {
@@ -1270,49 +1162,55 @@ void TfrmImageMan::ShowAlbumRows(const QStringList& aCategs) {
 
 void TfrmImageMan::FLMarkAllClick() {
   // The marking dialog: every row, or the rows of the chosen picture categories.
-  QDialog dialog(this);
-  dialog.setObjectName(QStringLiteral("frmAlbumFileListMark"));
-  dialog.setWindowTitle(QStringLiteral("Marcação escolha do tipo"));
-  dialog.resize(456, 165);
-  auto* grid = new QVBoxLayout(&dialog);
-  auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel(QStringLiteral("Categoria")));
-  auto* categs = new TCheckComboBox(&dialog);
-  QStringList entries;
+  QStringList categs;
   for (int i = 1; i < cxComboBoxFileCateg->count(); ++i)
-    entries << cxComboBoxFileCateg->itemText(i);
-  categs->SetEntries(cxComboBoxFileCateg->itemText(0), entries);
-  row->addWidget(categs, 1);
-  grid->addLayout(row);
-  QCheckBox* only = Check(&dialog, "cxCheckBoxMarkCateg", QStringLiteral("Marcar somente a categoria"), false);
-  QCheckBox* all = Check(&dialog, "cxCheckBoxMarkAll", QStringLiteral("Marcar todos"), true);
-  connect(only, &QCheckBox::toggled, &dialog, [all](bool on) {
-    if (on)
-      all->setChecked(false);
-  });
-  connect(all, &QCheckBox::toggled, &dialog, [only](bool on) {
-    if (on)
-      only->setChecked(false);
-  });
-  grid->addWidget(only);
-  grid->addWidget(all);
-  auto* buttons = new QHBoxLayout;
-  auto* cancel = new QPushButton(QStringLiteral("Cancelar"));
-  auto* ok = new QPushButton(QStringLiteral("OK"));
-  buttons->addStretch();
-  buttons->addWidget(cancel);
-  buttons->addWidget(ok);
-  grid->addLayout(buttons);
-  connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-  connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-  if (dialog.exec() != QDialog::Accepted)
+    categs << cxComboBoxFileCateg->itemText(i);
+  TfrmAlbumFileListMark dialog(cxComboBoxFileCateg->itemText(0), categs, this);
+  dialog.exec();
+  if (!dialog.p_Result())
     return;
-  const QStringList chosen = categs->CheckedEntries();
+  const QStringList chosen = dialog.p_Categs();
   for (int i = 0; i < cxCheckListBoxAlbumFiles->count(); ++i) {
     QListWidgetItem* r = cxCheckListBoxAlbumFiles->item(i);
-    if (all->isChecked() || ItemInCombo(RowItem(r), chosen))
+    if (dialog.p_MarkAll() || ItemInCombo(RowItem(r), chosen))
       r->setCheckState(Qt::Checked);
   }
+}
+
+void TfrmImageMan::cxCheckListBoxAlbumFilesDblClick() {
+  // The picture editor: "Novo Nome", categories and description of the selected row.
+  QListWidgetItem* row = cxCheckListBoxAlbumFiles->currentItem();
+  TAlbumItem* item = RowItem(row);
+  if (!FAlbum || item == nullptr)
+    return;
+  if (FfrmAlbumItemEdit == nullptr)
+    FfrmAlbumItemEdit = new TfrmAlbumItemEdit(this);
+  FfrmAlbumItemEdit->p_NameCheck([this, item](const QString& aName) {
+    if (!Album::ValidName(aName))
+      return Album::InvalidNameMessage();
+    for (int i = 0; i < FAlbum->p_Count(); ++i) {
+      const TAlbumItem* other = FAlbum->p_Item(i);
+      if (other != item && other->p_FileName().compare(aName, Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Já existe um item com este nome no album.");
+    }
+    return QString();
+  });
+  FfrmAlbumItemEdit->SetItem(*item);
+  FfrmAlbumItemEdit->exec();
+  FfrmAlbumItemEdit->p_NameCheck({});
+  if (!FfrmAlbumItemEdit->p_Result())
+    return;
+  item->p_FileName(FfrmAlbumItemEdit->p_NewName());
+  item->DescAdd(FfrmAlbumItemEdit->p_Desc());
+  item->p_Categ() = FfrmAlbumItemEdit->p_Categs();
+  for (const QString& categ : item->p_Categ())
+    if (cxComboBoxFileCateg->findText(categ, Qt::MatchFixedString) < 0)
+      cxComboBoxFileCateg->addItem(categ);
+  if (item->p_FileNameOrigem() != item->p_FileName()) {
+    item->p_DisplayName(item->p_FileName());
+    row->setText(item->p_DisplayName());
+  }
+  MarkModified();
 }
 
 void TfrmImageMan::FLMDelItemClick() {

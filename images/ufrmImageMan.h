@@ -27,6 +27,8 @@ class QTabWidget;
 class QTreeView;
 class QListView;
 class TThumbnailModel;
+class TfrmAlbumItemEdit;
+class TfrmAlbumList;
 
 // A combo of checkable entries: its text is the ticked entries joined by ";". The first entry ("Todos"/"Todas")
 // and the others exclude each other: ticking another entry unticks the first; unticking the first ticks the second.
@@ -65,6 +67,8 @@ public:
   void ShowPicture(const QString& aPath);
   void dropFileTargetAlbumFilesDrop(const QStringList& aPaths);
   void dropFileTargetAlbumCapaDrop(const QStringList& aPaths);
+  // Applies the current skin (Util::SkinName) to the page controls, the buttons and the two album group boxes.
+  void setSkin();
 
   // The queue run of an operation: by default the list variant, shown modally. Tests replace it.
   using TQueueRunner = std::function<void(const TSetCopyOperation&, const QStringList&, bool aAutoStart)>;
@@ -83,6 +87,7 @@ public slots:
   void FLMDelItemClick();
   void FLMarkAllClick();
   void cxCheckListBoxAlbumFilesClick();
+  void cxCheckListBoxAlbumFilesDblClick();
   void cxBtnSearchClick();
   void cxBtnSearchSaveClick();
   void cxBtnSearchLoadClick();
@@ -137,11 +142,17 @@ private:
   QStringList FAlbumCategs;
   QStringList FFileCategs;
   QString FDestino;
+  std::unique_ptr<TAlbum> FAlbumCabecalho;
   TQueueRunner FQueueRunner;
+  // Made on first use and kept.
+  TfrmAlbumList* FfrmAlbumList = nullptr;
+  TfrmAlbumItemEdit* FfrmAlbumItemEdit = nullptr;
 
   QTabWidget* cxpgcntrlTop = nullptr;
   QTabWidget* cxpgcntrlImage = nullptr;
   QTabWidget* cxpgcntrlSearch = nullptr;
+  QTabWidget* cxpgcntrlAlbumView = nullptr;
+  QTabWidget* cxpgcntrlSearchView = nullptr;
   QComboBox* cxComboBoxMask = nullptr;
   QTreeView* cxShellTreeView1 = nullptr;
   QListView* cxShellListView1 = nullptr;

@@ -1,5 +1,8 @@
 #include "rename/ufrmFileRename.h"
 
+#include "shell/uQuorvelApplication.h"
+#include "util/Exceptions.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -94,14 +97,23 @@ TfrmFileRename::TfrmFileRename(QWidget* parent) : TformBasic(parent) {
   cxShellListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   rightLayout->addWidget(cxShellListView1);
 
-  connect(cxComboBox1, &QComboBox::currentIndexChanged, this, [this] { ApplyView(); });
   connect(cxComboBox2, &QComboBox::currentTextChanged, this, [this](const QString& text) {
     const QString size = text.section(QLatin1Char('x'), 0, 0);
     cxTextEditIconHeight->setText(size);
     cxTextEditIconWidth->setText(size);
   });
-  connect(cxTextEditIconHeight, &QLineEdit::textChanged, this, [this] { ApplyIconSize(); });
-  connect(cxTextEditIconWidth, &QLineEdit::textChanged, this, [this] { ApplyIconSize(); });
+  // A size that is not a number is reported by the program's exception handler; the thumbnails keep their size.
+  const auto guarded = [this](void (TfrmFileRename::*aStep)()) {
+    return [this, aStep] {
+      TQuorvelApplication::DeliverGuarded(this, [this, aStep] {
+        (this->*aStep)();
+        return true;
+      });
+    };
+  };
+  connect(cxComboBox1, &QComboBox::currentIndexChanged, this, guarded(&TfrmFileRename::ApplyView));
+  connect(cxTextEditIconHeight, &QLineEdit::textChanged, this, guarded(&TfrmFileRename::ApplyIconSize));
+  connect(cxTextEditIconWidth, &QLineEdit::textChanged, this, guarded(&TfrmFileRename::ApplyIconSize));
   ApplyView();
   ApplyIconSize();
 }
@@ -183,8 +195,15 @@ void TfrmFileRename::ApplyView() {
 void TfrmFileRename::ApplyIconSize() {
   if (cxComboBox1->currentIndex() != 0)
     return;
-  const int height = cxTextEditIconHeight->text().toInt();
-  const int width = cxTextEditIconWidth->text().toInt();
+  const auto number = [](const QLineEdit* aField) {
+    bool numeric = false;
+    const int value = aField->text().trimmed().toInt(&numeric);
+    if (!numeric)
+      throw Util::EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(aField->text()));
+    return value;
+  };
+  const int height = number(cxTextEditIconHeight);
+  const int width = number(cxTextEditIconWidth);
   if (height > 0 && width > 0)
     cxShellListView1->setIconSize(QSize(width, height));
 }

@@ -1,7 +1,10 @@
 #include "rename/ufrmFileRenameA.h"
 
+#include "filemanager/uViewerPane.h"
+#include "media/ufrmBarPlay.h"
 #include "platform/LauncherProgress.h"
 #include "rename/uWorkFile.h"
+#include "shell/uQuorvelApplication.h"
 #include "util/Dialogs.h"
 #include "util/LetEventsRun.h"
 #include "util/Util.h"
@@ -30,6 +33,17 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <Qsci/qscilexercsharp.h>
+#include <Qsci/qscilexercss.h>
+#include <Qsci/qscilexerhtml.h>
+#include <Qsci/qscilexerjavascript.h>
+#include <Qsci/qscilexerpascal.h>
+#include <Qsci/qscilexerperl.h>
+#include <Qsci/qscilexerproperties.h>
+#include <Qsci/qscilexersql.h>
+#include <Qsci/qscilexerxml.h>
+#include <Qsci/qsciscintilla.h>
+#include <algorithm>
 
 namespace {
 
@@ -71,8 +85,10 @@ TfrmFileRenameA::TfrmFileRenameA(QWidget* parent) : TfrmFileRename(parent) {
   p_FrameTopTitle(QStringLiteral("Zenva - Renomeador de arquivos"));
   setWindowTitle(QStringLiteral("Zenva - Renomeador de arquivos"));
   BuildRenamePage();
-  cxpgcntrlMain->setCurrentIndex(0);
-  cxpgcntrlTop->setCurrentIndex(0);
+  if (!cxCheckBoxUsarView->isChecked())
+    FViewSplit->setSizes({qMax(FViewSplit->height(), 2), 0});
+  Util::SelectPageByCaption(cxpgcntrlMain, QStringLiteral("Com o que vou trabalhar"));
+  Util::SelectPageByCaption(cxpgcntrlTop, QStringLiteral("Iniciar"));
   // Leaving the page "Renomear arquivos" ungroups the grid.
   connect(cxpgcntrlMain, &QTabWidget::currentChanged, this, [this](int index) {
     if (index != 1)
@@ -273,8 +289,13 @@ void TfrmFileRenameA::BuildRenamePage() {
     FEditModified = emModified;
     p_BasicFrmStatus(aModified);
   });
-  connect(advStrGrid1, &QTableView::clicked, this,
-          [this](const QModelIndex& index) { advStrGrid1ClickCell(index.row() + 1, index.column()); });
+  // A file the viewer cannot read is reported by the program's exception handler; the click itself ends there.
+  connect(advStrGrid1, &QTableView::clicked, this, [this](const QModelIndex& index) {
+    TQuorvelApplication::DeliverGuarded(this, [&] {
+      advStrGrid1ClickCell(index.row() + 1, index.column());
+      return true;
+    });
+  });
   connect(advStrGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this](int column) { advStrGrid1ClickCell(0, column); });
   connect(advStrGrid1->horizontalHeader(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -306,16 +327,25 @@ void TfrmFileRenameA::BuildRenamePage() {
   for (QAction* media : {pmPlay, pmStop, pmPause})
     media->setEnabled(false);
 
-  // The viewer's place under the grid; it shows "No use" until the shared viewer pane is wired in.
-  cxpgcntrlViewer = Named(new QTabWidget(split), "cxpgcntrlViewer");
-  cxpgcntrlViewer->tabBar()->hide();
-  lblNoUse = Named(new QLabel(QStringLiteral("Usando visualizador..."), cxpgcntrlViewer), "lblNoUse");
-  lblNoUse->setAlignment(Qt::AlignCenter);
-  cxpgcntrlViewer->addTab(lblNoUse, QStringLiteral("No use"));
+  // The viewer under the grid, behind a splitter that collapses it.
+  FViewSplit = split;
+  FViewer = new TViewerPane(split);
+  split->addWidget(FViewer);
+  split->setCollapsible(1, true);
+  QTabWidget* pages = FViewer->cxpgcntrlViewer();
+  for (int i = 0; i < pages->count(); ++i)
+    if (pages->tabText(i) == QLatin1String("No use"))
+      lblNoUse = qobject_cast<QLabel*>(pages->widget(i));
+  lblNoUse->setObjectName(QStringLiteral("lblNoUse"));
+  lblNoUse->setText(QStringLiteral("Usando visualizador..."));
   connect(cxCheckBoxUsarView, &QCheckBox::toggled, this, [this](bool on) {
     lblNoUse->setText(on ? QStringLiteral("Usando visualizador...")
                          : QStringLiteral("Definido para não utilização do visualizador"));
+    if (!on)
+      FViewer->SelectPage(QStringLiteral("No use"));
   });
+  connect(FViewer, &TViewerPane::PropertiesClicked, this, &TfrmFileRenameA::cxBtnPropertiesShowClick);
+  connect(FViewer, &TViewerPane::LaunchClicked, this, &TfrmFileRenameA::cxBtnViewLaunchClick);
 
   ClearGrid();
 }
@@ -393,6 +423,7 @@ void TfrmFileRenameA::cxBtnBeginClick() {
   WaitASecond();
   FTopRowSearch = -1;
   lblCarregarFinito->setText(QStringLiteral("Processando. Aguarde por favor!"));
+  StopPlayBar();
   if (FEditModified == emModified && !Util::Dialogs().Question(kAbandon, QString(), true))
     return;
   FFolders = ListFolderNames();
@@ -451,6 +482,7 @@ void TfrmFileRenameA::cxBtnProcessarClick() {
     return;
   Ungroup();
   WaitASecond();
+  StopPlayBar();
   const QList<TRenameRow> rows = FGrid->Rows();
   FProgress->setValue(0);
   FProgress->setMaximum(qMax(1, int(rows.size())));
@@ -729,10 +761,26 @@ void TfrmFileRenameA::pmPegarNomeVelhoClick() {
   FEditModified = emModified;
 }
 
-// The play bar comes with the shared viewer pane; until then its menu items stay disabled.
-void TfrmFileRenameA::pmPlayClick() {}
-void TfrmFileRenameA::pmStopClick() {}
-void TfrmFileRenameA::pmPauseClick() {}
+void TfrmFileRenameA::pmPlayClick() {
+  if (TfrmBarPlay* bar = FViewer->BarPlay())
+    bar->btnPlayClick();
+}
+
+void TfrmFileRenameA::pmStopClick() {
+  if (TfrmBarPlay* bar = FViewer->BarPlay())
+    bar->btnStopClick();
+}
+
+void TfrmFileRenameA::pmPauseClick() {
+  if (TfrmBarPlay* bar = FViewer->BarPlay())
+    bar->btnPauseClick();
+}
+
+void TfrmFileRenameA::StopPlayBar() {
+  TfrmBarPlay* bar = FViewer->BarPlay();
+  if (bar && bar->p_PlayStatus() == plPlaying)
+    bar->btnStopClick();
+}
 
 void TfrmFileRenameA::advStrGrid1ClickCell(int aRow, int aCol) {
   if (FBusy)
@@ -753,12 +801,92 @@ void TfrmFileRenameA::advStrGrid1ClickCell(int aRow, int aCol) {
       FEditModified = emModified;
     }
   }
-  const QString oldFolder = FGrid->Cell(row, TRenameGridModel::colOldFolder);
-  const QString oldName = FGrid->Cell(row, TRenameGridModel::colOldName);
+  ShowInViewer(row);
+}
+
+void TfrmFileRenameA::ShowInViewer(int aDataRow) {
+  for (QAction* media : {pmPlay, pmStop, pmPause})
+    media->setEnabled(false);
+  if (!cxCheckBoxUsarView->isChecked()) {
+    FViewer->SelectPage(QStringLiteral("No use"));
+    return;
+  }
+  // Grouped rows keep their own "Pasta Velha", so the row's folder is its group's.
+  const QString oldName = FGrid->Cell(aDataRow, TRenameGridModel::colOldName);
   if (oldName.isEmpty())
     return;
-  FFileName = WithSlash(oldFolder) + oldName;
+  FFileName = WithSlash(FGrid->Cell(aDataRow, TRenameGridModel::colOldFolder)) + oldName;
   cxTextEditNameToCopy->setText(FFileName);
+  setWindowTitle(FFileName);
+  if (Util::IsVideoFile(FFileName) || Util::IsAudioFile(FFileName)) {
+    for (QAction* media : {pmPlay, pmStop, pmPause})
+      media->setEnabled(true);
+    FViewer->ShowMedia(FFileName);
+    return;
+  }
+  if (Util::IsImageFile(FFileName)) {
+    FViewer->ShowPicture(FFileName);
+    return;
+  }
+  if (Util::IsTextFile(FFileName) || Util::IsEditableFile(FFileName)) {
+    FViewer->ShowTextFile(FFileName);
+    SetTextStyler(FFileName);
+    return;
+  }
+  Util::TFileInfo info;
+  Util::GetFileInfo(FFileName, info);
+  QStringList lines;
+  if (Util::IsProgramFile(FFileName))
+    lines = Util::VersionInfoList(FFileName);
+  else
+    lines << info.DisplayName << info.TypeName << info.SizeDescription << QString::number(info.Size)
+          << Util::FileDatesText(FFileName);
+  FViewer->ShowFacts(lines, info.Icon);
+}
+
+void TfrmFileRenameA::SetTextStyler(const QString& aFileName) {
+  const QString name = QFileInfo(aFileName).fileName();
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  const QString extension = dot < 0 ? QString() : name.mid(dot).toUpper();
+  const auto is = [&extension](std::initializer_list<const char*> aList) {
+    return std::any_of(aList.begin(), aList.end(),
+                       [&extension](const char* e) { return extension == QLatin1String(e); });
+  };
+  QsciLexer* lexer = nullptr;
+  if (is({".JS"}))
+    lexer = new QsciLexerJavaScript(this);
+  else if (is({".CSS"}))
+    lexer = new QsciLexerCSS(this);
+  else if (is({".HTM", ".HTML", ".SHTML"}))
+    lexer = new QsciLexerHTML(this);
+  else if (is({".CS"}))
+    lexer = new QsciLexerCSharp(this);
+  else if (is({".SQL"}))
+    lexer = new QsciLexerSQL(this);
+  else if (is({".PAS", ".DPR", ".DPK", ".INC"}))
+    lexer = new QsciLexerPascal(this);
+  else if (is({".PL", ".PM", ".CGI"}))
+    lexer = new QsciLexerPerl(this);
+  else if (is({".INI", ".INF"}))
+    lexer = new QsciLexerProperties(this);
+  else if (is({".XML"}))
+    lexer = new QsciLexerXML(this);
+  // ".BAS" and everything else stay plain: there is no Visual Basic colouring at hand.
+  FViewer->advmemoTXT()->setLexer(lexer);
+  delete FLexer;
+  FLexer = lexer;
+}
+
+QString TfrmFileRenameA::StylerLanguage() const { return FLexer ? QString::fromLatin1(FLexer->language()) : QString(); }
+
+void TfrmFileRenameA::cxBtnPropertiesShowClick() {
+  if (!FFileName.isEmpty())
+    Util::ShowFileProperties(FFileName);
+}
+
+void TfrmFileRenameA::cxBtnViewLaunchClick() {
+  if (!FFileName.isEmpty())
+    Util::ShellOpen(this, FFileName);
 }
 
 void TfrmFileRenameA::advStrGrid1RightClickCell(int aRow, int aCol) {

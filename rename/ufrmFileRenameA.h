@@ -15,7 +15,10 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class QRadioButton;
+class QSplitter;
 class QTableView;
+class QsciLexer;
+class TViewerPane;
 
 class TfrmFileRenameA : public TfrmFileRename {
   Q_OBJECT
@@ -58,8 +61,17 @@ public:
   // Grid rows (row 0 is the title row).
   void advStrGrid1ClickCell(int aRow, int aCol);
   void advStrGrid1RightClickCell(int aRow, int aCol);
+  // Viewer: "Mostrar propriedades" and "Abrir arquivo" act on the file last shown.
+  void cxBtnPropertiesShowClick();
+  void cxBtnViewLaunchClick();
+  // Colours the viewer's text after the file's extension; the language chosen ("" for none).
+  void SetTextStyler(const QString& aFileName);
+  QString StylerLanguage() const;
+  TViewerPane* Viewer() const { return FViewer; }
 
 private:
+  void ShowInViewer(int aDataRow);
+  void StopPlayBar();
   void BuildRenamePage();
   void Ungroup();
   void WaitASecond();
@@ -74,7 +86,9 @@ private:
   TRenameGridModel* FGrid = nullptr;
   QTableView* advStrGrid1 = nullptr;
   QTabWidget* cxpgcntrlTop = nullptr;
-  QTabWidget* cxpgcntrlViewer = nullptr;
+  QSplitter* FViewSplit = nullptr;
+  TViewerPane* FViewer = nullptr;
+  QsciLexer* FLexer = nullptr;
   QProgressBar* FProgress = nullptr;
   QLabel* lblCarregarFinito = nullptr;
   QLabel* lblFolderNewStatus = nullptr;

@@ -5,6 +5,7 @@
 #include "filemanager/uViewerPane.h"
 #include "filemanager/ufrmFileManager.h"
 #include "shell/uFrameTop.h"
+#include "tests/images/PictureFixtures.h"
 #include "tests/support/QuorvelTest.h"
 #include "util/Exceptions.h"
 #include "util/Util.h"
@@ -257,6 +258,7 @@ TEST_F(FileManagerTest, EntryClickChoosesTheViewerPage) {
   WriteFile(Base + "/conf.INI", "[a]\nb=1\n");
   WriteFile(Base + "/script.pl", "print 1;");
   QImage(4, 2, QImage::Format_RGB32).save(Base + "/foto.png");
+  WriteFile(Base + "/desenho.wmf", PictureFixtures::RedRectangleWmf());
   TfrmFileManager form;
   ASSERT_TRUE(form.DropItem(Base));
   TViewerPane* viewer = form.Viewer();
@@ -280,6 +282,11 @@ TEST_F(FileManagerTest, EntryClickChoosesTheViewerPage) {
   Select(form, rowOf("foto.png"));
   form.cxCheckListBoxContainerClick();
   EXPECT_EQ(viewer->CurrentPage(), "Image File");
+  // Kinds Qt cannot read show as well.
+  Select(form, rowOf("desenho.wmf"));
+  form.cxCheckListBoxContainerClick();
+  EXPECT_EQ(viewer->CurrentPage(), "Image File");
+  EXPECT_FALSE(viewer->imgView()->pixmap().isNull());
   // A picture that cannot be read raises the input/output kind; the page keeps its picture.
   Select(form, rowOf("praia.jpg"));
   EXPECT_THROW(form.cxCheckListBoxContainerClick(), Util::EInOutError);

@@ -1,11 +1,14 @@
 // The image manager window: creating, filling, saving, cancelling and deleting albums; the refusals; the picture
 // view's layers and zoom; option and tab coupling; the operations handed to the queue; the album search.
 
+#include "images/ufrmAlbumDialogs.h"
 #include "images/ufrmImageMan.h"
 #include "storage/StorageText.h"
+#include "tests/images/PictureFixtures.h"
 #include "tests/support/QuorvelTest.h"
 #include "util/Util.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -15,9 +18,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -69,6 +74,27 @@ protected:
     form->cxBtnAlbumCreateClick();
   }
   QStringList Registry() { return Album::ReadRegistry("AlbumList.AlbumList"); }
+  // Runs aStep on the modal dialog of type T that aOpen shows (once it is up); returns that dialog.
+  template <class T> T* WithDialog(const std::function<void()>& aOpen, const std::function<void(T*)>& aStep) {
+    T* seen = nullptr;
+    QTimer::singleShot(0, form.get(), [&] {
+      seen = qobject_cast<T*>(QApplication::activeModalWidget());
+      if (seen == nullptr) {
+        ADD_FAILURE() << "no dialog";
+        if (QWidget* other = QApplication::activeModalWidget())
+          other->close();
+        return;
+      }
+      aStep(seen);
+    });
+    aOpen();
+    return seen;
+  }
+  static void Click(QWidget* aDialog, const char* aButton) {
+    auto* button = aDialog->findChild<QPushButton*>(aButton);
+    ASSERT_NE(button, nullptr) << aButton;
+    button->click();
+  }
 
   QString F;
   std::unique_ptr<TfrmImageMan> form;
@@ -94,6 +120,14 @@ TEST_F(ImageManTest, StartsAsTheWindowDescribes) {
   EXPECT_FALSE(W<QCheckBox>("cxCheckBoxRepetidas")->isChecked());
   W<QCheckBox>("cxCheckBoxContainerSemPastas")->setChecked(false);
   EXPECT_TRUE(W<QCheckBox>("cxCheckBoxContainerSemPastas")->isChecked());
+
+  // The skin reaches the page controls, the buttons and the album group boxes.
+  Util::SkinName = "Coffee";
+  form->setSkin();
+  for (const char* name : {"cxpgcntrlTop", "cxpgcntrlImage", "cxpgcntrlSearch", "cxpgcntrlAlbumView",
+                           "cxpgcntrlSearchView", "cxBtnAlbumSave", "cxgrpbxAlbumLocale", "cxgrpbxAlbumCreate"})
+    EXPECT_EQ(W<QWidget>(name)->property("skin").toString(), "Coffee") << name;
+  Util::SkinName.clear();
 
   // Tab coupling.
   auto* image = W<QTabWidget>("cxpgcntrlImage");
@@ -243,6 +277,83 @@ TEST_F(ImageManTest, FolderAlbumRefusesForeignPicturesAndCategoriesMarkIt) {
   EXPECT_EQ(Album::ReadRegistry("AlbumCategs.list"), QStringList({"Viagem"}));
 }
 
+TEST_F(ImageManTest, AlbumListAndPictureEditorAreMadeOnceAndRefilled) {
+  W<QCheckBox>("cxCheckBoxOperCopia")->setChecked(true);
+  Create("Praia");
+  W<QPlainTextEdit>("cxmemoAlbumDesc")->setPlainText("Verão");
+  form->dropFileTargetAlbumFilesDrop({F + "/a.jpg", F + "/b.jpg"});
+  form->cxBtnAlbumSaveClick();
+  form->cxBtnAlbumNewClick();
+  Create("Campo");
+  form->cxBtnAlbumSaveClick();
+  form->cxBtnAlbumNewClick();
+
+  // "Carregar um album": clicking an entry shows its header; "OK" opens it.
+  auto* first =
+      WithDialog<TfrmAlbumList>([&] { form->cxBtnAlbumLoadClick(); },
+                                [&](TfrmAlbumList* dialog) {
+                                  EXPECT_EQ(dialog->windowTitle(), "Lista de albuns registrados");
+                                  dialog->findChild<QListWidget*>("ListBoxAlbuns")->setCurrentRow(0);
+                                  EXPECT_EQ(dialog->findChild<QLabel*>("lblAlbumName")->text(), "Praia");
+                                  EXPECT_EQ(dialog->findChild<QPlainTextEdit*>("cxmemoDesc")->toPlainText(), "Verão");
+                                  Click(dialog, "cxBtnOK");
+                                });
+  ASSERT_NE(form->p_Album(), nullptr);
+  EXPECT_EQ(form->p_Album()->p_Name(), "Praia");
+  form->cxBtnAlbumNewClick();
+  // Shown again: the same dialog, refilled with nothing chosen; "Cancelar" opens nothing.
+  auto* second = WithDialog<TfrmAlbumList>([&] { form->cxBtnAlbumLoadClick(); },
+                                           [&](TfrmAlbumList* dialog) {
+                                             EXPECT_EQ(dialog->findChild<QListWidget*>("ListBoxAlbuns")->count(), 2);
+                                             EXPECT_EQ(dialog->findChild<QLabel*>("lblAlbumName")->text(), "");
+                                             dialog->findChild<QListWidget*>("ListBoxAlbuns")->setCurrentRow(1);
+                                             Click(dialog, "cxBtnCancel");
+                                           });
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(form->findChildren<TfrmAlbumList*>().size(), 1);
+  EXPECT_EQ(form->p_Album(), nullptr);
+
+  // The picture editor refuses a name another item has, then takes the new name, categories and description.
+  form->OpenAlbum(F + "/Praia/_Praia.Album");
+  auto* list = W<QListWidget>("cxCheckListBoxAlbumFiles");
+  list->setCurrentRow(0);
+  auto* editor =
+      WithDialog<TfrmAlbumItemEdit>([&] { form->cxCheckListBoxAlbumFilesDblClick(); },
+                                    [&](TfrmAlbumItemEdit* dialog) {
+                                      auto* name = dialog->findChild<QLineEdit*>("cxTextEditNovoNome");
+                                      EXPECT_EQ(name->text(), "a.jpg");
+                                      name->setText("B.jpg");
+                                      Click(dialog, "cxBtnOK");
+                                      EXPECT_TRUE(dialog->isVisible()) << "a taken name keeps it open";
+                                      name->setText("mar.jpg");
+                                      dialog->findChild<QPlainTextEdit*>("cxmemoCategs")->setPlainText("Mar\n Sol ");
+                                      dialog->findChild<QPlainTextEdit*>("cxmemoDesc")->setPlainText("Onda");
+                                      Click(dialog, "cxBtnOK");
+                                    });
+  EXPECT_EQ(dialogs.Texts("Warning"), QStringList({"Já existe um item com este nome no album."}));
+  TAlbumItem* item = form->p_Album()->p_Item(0);
+  EXPECT_EQ(item->p_FileName(), "mar.jpg");
+  EXPECT_EQ(list->item(0)->text(), "mar.jpg");
+  EXPECT_EQ(item->p_Categ(), QStringList({"Mar", "Sol"}));
+  EXPECT_EQ(item->p_Desc(), QStringList({"Onda"}));
+  EXPECT_NE(W<QComboBox>("cxComboBoxFileCateg")->findText("Sol"), -1);
+  EXPECT_EQ(form->p_Album()->p_Modified(), emModified);
+  EXPECT_TRUE(W<QPushButton>("cxBtnAlbumSave")->isEnabled());
+
+  // Shown again for another row: the same dialog showing that row; "Cancelar" changes nothing.
+  list->setCurrentRow(1);
+  auto* again =
+      WithDialog<TfrmAlbumItemEdit>([&] { form->cxCheckListBoxAlbumFilesDblClick(); },
+                                    [&](TfrmAlbumItemEdit* dialog) {
+                                      EXPECT_EQ(dialog->findChild<QLineEdit*>("cxTextEditNovoNome")->text(), "b.jpg");
+                                      EXPECT_EQ(dialog->findChild<QPlainTextEdit*>("cxmemoCategs")->toPlainText(), "");
+                                      dialog->findChild<QLineEdit*>("cxTextEditNovoNome")->setText("x.jpg");
+                                      Click(dialog, "cxBtnCancel");
+                                    });
+  EXPECT_EQ(editor, again);
+  EXPECT_EQ(form->p_Album()->p_Item(1)->p_FileName(), "b.jpg");
+}
+
 TEST_F(ImageManTest, OperationsHandTheQueueOneLinePerTickedRow) {
   W<QCheckBox>("cxCheckBoxOperCopia")->setChecked(true);
   Create("Ferias");
@@ -292,6 +403,22 @@ TEST_F(ImageManTest, PictureViewLayersAndZoom) {
   QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
   QCoreApplication::sendEvent(view, &del);
   EXPECT_EQ(view->LayersCount(), 1);
+
+  // A multi-page TIFF: its first page in the current layer, each further page a layer of its own.
+  form->cxBtnImageResetClick();
+  PictureFixtures::WriteTiffPages(F + "/pages.tif", {QSize(8, 6), QSize(10, 4), QSize(12, 2)});
+  form->ShowPicture(F + "/pages.tif");
+  ASSERT_EQ(view->LayersCount(), 3);
+  EXPECT_EQ(view->LayerImage(0).size(), QSize(8, 6));
+  EXPECT_EQ(view->LayerImage(1).size(), QSize(10, 4));
+  EXPECT_EQ(view->LayerImage(2).size(), QSize(12, 2));
+  EXPECT_EQ(view->LayersCurrent(), 0);
+  // Metafiles and PCX pictures show too.
+  WriteFile(F + "/r.wmf", PictureFixtures::RedRectangleWmf());
+  form->ShowPicture(F + "/r.wmf");
+  EXPECT_EQ(view->LayersCount(), 3);
+  EXPECT_FALSE(view->LayerImage(0).isNull());
+  EXPECT_EQ(dialogs.Texts("Error"), QStringList());
 
   auto* track = W<QSlider>("cxTrackBar1");
   view->SetZoom(10);

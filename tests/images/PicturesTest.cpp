@@ -3,8 +3,10 @@
 
 #include "images/uPictures.h"
 #include "images/uThumbModel.h"
+#include "tests/images/PictureFixtures.h"
 #include "tests/support/QuorvelTest.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -62,31 +64,67 @@ QByteArray SmallPcx() {
 TEST_F(PicturesTest, EveryKindOpens) {
   const QByteArray gif =
       QByteArray::fromHex("47494638396101000100f00000ff000000000021f90400000000002c00000000010001000002024401003b");
+  PictureFixtures::WriteMagick(TempPath("j.PCX"), "PCX", QSize(6, 4), "blue");
   const struct {
     const char* Name;
-    QByteArray Bytes; // empty: written by Qt in the format of the extension
+    QByteArray Bytes; // empty: written by Qt in the format of the extension, or already there
     const char* Format;
-  } cases[] = {{"a.jpg", {}, "JPG"}, {"b.JPEG", {}, "JPEG"}, {"c.png", {}, "PNG"},    {"d.bmp", {}, "BMP"},
-               {"e.ico", {}, "ICO"}, {"f.tif", {}, "TIFF"},  {"g.gif", gif, nullptr}, {"h.pcx", SmallPcx(), nullptr}};
+  } cases[] = {
+      {"a.jpg", {}, "JPG"},    {"b.JPEG", {}, "JPEG"},         {"c.png", {}, "PNG"},
+      {"d.bmp", {}, "BMP"},    {"e.ico", {}, "ICO"},           {"f.tif", {}, "TIFF"},
+      {"g.gif", gif, nullptr}, {"h.pcx", SmallPcx(), nullptr}, {"i.wmf", PictureFixtures::RedRectangleWmf(), nullptr},
+      {"j.PCX", {}, nullptr}};
   for (const auto& c : cases) {
-    const QString path = c.Bytes.isEmpty() ? Picture(c.Name, 8, 6, c.Format) : WriteFile(TempPath(c.Name), c.Bytes);
+    const QString path = !c.Bytes.isEmpty()    ? WriteFile(TempPath(c.Name), c.Bytes)
+                         : c.Format != nullptr ? Picture(c.Name, 8, 6, c.Format)
+                                               : TempPath(c.Name);
     const QImage image = Pictures::ReadPicture(path);
     EXPECT_FALSE(image.isNull()) << c.Name;
     EXPECT_EQ(Pictures::ReadPages(path).size(), 1) << c.Name;
+    EXPECT_FALSE(Pictures::Thumbnail(path, TThumbSize::tsNormal).isNull()) << c.Name;
   }
+  // An 8-bit PCX with its palette at the end, and a true-colour one.
   const QImage pcx = Pictures::ReadPicture(TempPath("h.pcx"));
   ASSERT_EQ(pcx.size(), QSize(2, 2));
   EXPECT_EQ(pcx.pixel(0, 0), qRgb(255, 0, 0));
   EXPECT_EQ(pcx.pixel(1, 0), qRgb(0, 255, 0));
   EXPECT_EQ(pcx.pixel(1, 1), qRgb(0, 0, 255));
+  const QImage pcx24 = Pictures::ReadPicture(TempPath("j.PCX"));
+  ASSERT_EQ(pcx24.size(), QSize(6, 4));
+  EXPECT_EQ(pcx24.pixel(5, 3), qRgb(0, 0, 255));
+  // The metafile's rectangle is drawn: red inside its black outline.
+  const QImage wmf = Pictures::ReadPicture(TempPath("i.wmf"));
+  ASSERT_GT(wmf.width(), 4);
+  EXPECT_EQ(wmf.pixel(wmf.width() / 2, wmf.height() / 2), qRgb(255, 0, 0));
 
-  // Broken or foreign bytes give a null picture, never a crash.
-  for (const QByteArray& bad : {QByteArray("not a picture"), SmallPcx().left(130), QByteArray()}) {
-    WriteFile(TempPath("bad.pcx"), bad);
-    WriteFile(TempPath("bad.jpg"), bad);
-    EXPECT_TRUE(Pictures::ReadPicture(TempPath("bad.pcx")).isNull());
-    EXPECT_TRUE(Pictures::ReadPicture(TempPath("bad.jpg")).isNull());
+  // Broken or foreign bytes give a null picture, never a crash; a PNG named .pcx or .wmf is not read as PNG.
+  QByteArray png;
+  {
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(4, 4, QImage::Format_RGB32).save(&buffer, "PNG");
   }
+  for (const QByteArray& bad : {QByteArray("not a picture"), SmallPcx().left(130), QByteArray(), png,
+                                PictureFixtures::RedRectangleWmf().left(40)}) {
+    for (const char* name : {"bad.pcx", "bad.jpg", "bad.wmf"}) {
+      if (bad == png && QByteArray(name) == "bad.jpg")
+        continue; // Qt's readers go by content
+      WriteFile(TempPath(name), bad);
+      EXPECT_TRUE(Pictures::ReadPicture(TempPath(name)).isNull()) << name << " " << bad.left(8).toHex().constData();
+    }
+  }
+}
+
+TEST_F(PicturesTest, MultiPageTiffGivesEveryPage) {
+  const QString path = TempPath("pages.tif");
+  PictureFixtures::WriteTiffPages(path, {QSize(8, 6), QSize(10, 4), QSize(12, 2)});
+  const QList<QImage> pages = Pictures::ReadPages(path);
+  ASSERT_EQ(pages.size(), 3);
+  EXPECT_EQ(pages[0].size(), QSize(8, 6));
+  EXPECT_EQ(pages[1].size(), QSize(10, 4));
+  EXPECT_EQ(pages[2].size(), QSize(12, 2));
+  EXPECT_EQ(pages[2].pixel(0, 0), qRgb(0, 0, 255));
+  EXPECT_EQ(Pictures::ReadPicture(path).size(), QSize(8, 6)) << "the first page";
 }
 
 TEST_F(PicturesTest, ThumbnailFollowsTheSharedCache) {

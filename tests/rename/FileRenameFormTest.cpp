@@ -3,24 +3,51 @@
 
 #include "rename/ufrmFileRenameA.h"
 
+#include "filemanager/uViewerPane.h"
+#include "media/uMediaPlayer.h"
+#include "media/ufrmBarPlay.h"
+#include "platform/Mixer.h"
+
 #include "rename/uWorkFile.h"
 #include "shell/uFrameTop.h"
+#include "shell/uMyException.h"
 #include "tests/support/QuorvelTest.h"
+#include "util/Exceptions.h"
 #include "util/Util.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTableView>
+#include <Qsci/qsciscintilla.h>
 #include <functional>
 #include <utility>
 
 namespace {
+
+// A mixer that keeps the play bar away from the computer's speakers.
+class TFakeMixer final : public Platform::IMixer {
+public:
+  TFakeMixer() { Platform::SetMixer(this); }
+  ~TFakeMixer() override { Platform::SetMixer(nullptr); }
+  bool Available() override { return true; }
+  bool ReadChannels(int& aLeft, int& aRight) override {
+    aLeft = aRight = 0;
+    return true;
+  }
+  void WriteChannels(int, int) override {}
+  bool ReadMute() override { return false; }
+  void WriteMute(bool) override {}
+};
 
 class FileRenameFormTest : public TestSupport::QuorvelTest {
 protected:
@@ -207,8 +234,8 @@ TEST_F(FileRenameFormTest, CommandsAndOldName) {
   EXPECT_EQ(Column("Nome Novo"), QStringList{"foto"});
   EXPECT_EQ(form->p_EditModified(), emModified);
 
-  // A click shows the file's path.
-  form->advStrGrid1ClickCell(1, 3);
+  // A click shows the file's path; a picture that cannot be read is raised for the exception handler.
+  EXPECT_THROW(form->advStrGrid1ClickCell(1, 3), Util::EInOutError);
   EXPECT_EQ(form->p_FileName(), folder + "/foto.jpg");
   EXPECT_EQ(Child<QLineEdit>("cxTextEditNameToCopy")->text(), folder + "/foto.jpg");
 }
@@ -314,6 +341,98 @@ TEST_F(FileRenameFormTest, WorkFilesRoundTripAndBadOnesAreRefused) {
   dialogs.FileNames.enqueue(TempPath("nao/existe/x") + "/sem.stgWork");
   form->cxBtnSalvarClick();
   EXPECT_EQ(dialogs.Texts("Warning").last(), "Não foi possível salvar o arquivo de trabalho.");
+}
+
+TEST_F(FileRenameFormTest, ClickedRowsShowInTheViewer) {
+  TFakeMixer mixer;
+  Media::SetVlcArguments({"--quiet", "--aout=dummy", "--vout=dummy"});
+  WriteFile(folder + "/a.js", "var x = 1;");
+  WriteFile(folder + "/b.mp3", "");
+  WriteFile(folder + "/c.bin", "12345");
+  WriteFile(folder + "/d.pas", "begin end.");
+  WriteFile(folder + "/e.php", "<?php ?>");
+  QImage picture(4, 2, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  picture.save(folder + "/f.png");
+  Load();
+  auto* pages = Child<QTabWidget>("cxpgcntrlViewer");
+  auto* play = form->findChild<QAction*>("pmPlay");
+  const auto page = [pages] { return pages->tabText(pages->currentIndex()); };
+  EXPECT_EQ(page(), "No select");
+
+  const struct {
+    int Row;
+    const char* Page;
+    const char* Language;
+  } cases[] = {{1, "Text File", "JavaScript"}, {4, "Text File", "Pascal"}, {5, "Text File", ""}, {6, "Image File", ""}};
+  for (const auto& c : cases) {
+    form->advStrGrid1ClickCell(c.Row, form->ColumnByTitle("Nome Velho"));
+    EXPECT_EQ(page(), c.Page) << c.Row;
+    if (QString(c.Page) == "Text File") {
+      EXPECT_EQ(form->StylerLanguage(), c.Language) << c.Row;
+    }
+  }
+  EXPECT_EQ(form->Viewer()->advmemoTXT()->text(), "<?php ?>");
+  EXPECT_EQ(form->windowTitle(), folder + "/f.png");
+
+  // Media goes to the renamer's own play bar; its menu items work only while a media file is shown.
+  EXPECT_FALSE(play->isEnabled());
+  form->advStrGrid1ClickCell(2, 0);
+  EXPECT_EQ(page(), "Media File");
+  ASSERT_NE(form->Viewer()->BarPlay(), nullptr);
+  EXPECT_EQ(form->Viewer()->BarPlay()->p_FileName(), folder + "/b.mp3");
+  EXPECT_EQ(form->Viewer()->BarPlay()->parentWidget(), form->Viewer()->MediaPage());
+  for (const char* name : {"pmPlay", "pmStop", "pmPause"})
+    EXPECT_TRUE(form->findChild<QAction*>(name)->isEnabled()) << name;
+  form->pmStopClick();
+  form->pmPauseClick();
+  EXPECT_EQ(form->Viewer()->BarPlay()->p_PlayStatus(), plStoped);
+
+  // Other files list their facts with the size in bytes.
+  form->advStrGrid1ClickCell(3, 0);
+  EXPECT_FALSE(play->isEnabled());
+  EXPECT_EQ(page(), "Other Files");
+  const QStringList facts = form->Viewer()->mmoFileInfo()->toPlainText().split('\n');
+  ASSERT_EQ(facts.size(), 5);
+  EXPECT_EQ(facts[3], "5");
+  EXPECT_EQ(facts[2], Util::FormatFileSize(5));
+
+  // Unticking the option shows "No use" and keeps the file last shown.
+  Child<QCheckBox>("cxCheckBoxUsarView")->setChecked(false);
+  EXPECT_EQ(page(), "No use");
+  EXPECT_EQ(Label("lblNoUse"), "Definido para não utilização do visualizador");
+  form->advStrGrid1ClickCell(1, 0);
+  EXPECT_EQ(page(), "No use");
+  EXPECT_EQ(form->p_FileName(), folder + "/c.bin");
+  Child<QCheckBox>("cxCheckBoxUsarView")->setChecked(true);
+  EXPECT_EQ(Label("lblNoUse"), "Usando visualizador...");
+
+  // Grouped by "Pasta Velha": a group row shows nothing, a member row its own file.
+  form->advStrGrid1RightClickCell(0, form->ColumnByTitle("Pasta Velha"));
+  ASSERT_TRUE(Grid().IsGroupRow(0));
+  form->advStrGrid1ClickCell(1, 0);
+  EXPECT_EQ(form->p_FileName(), folder + "/c.bin");
+  form->advStrGrid1ClickCell(2, 0);
+  EXPECT_EQ(form->p_FileName(), folder + "/a.js");
+  EXPECT_EQ(Child<QLineEdit>("cxTextEditNameToCopy")->text(), folder + "/a.js");
+}
+
+TEST_F(FileRenameFormTest, NonNumericThumbnailSizeIsReported) {
+  InitSharedState();
+  TMyException logger;
+  QStringList told;
+  logger.p_OnException([&told](const QString& text) { told.append(text); });
+  TMyException::Install(&logger);
+  auto* list = Child<QListView>("cxShellListView1");
+  Child<QLineEdit>("cxTextEditIconWidth")->setText("64");
+  EXPECT_EQ(list->iconSize(), QSize(64, 48));
+  EXPECT_TRUE(told.isEmpty());
+  Child<QLineEdit>("cxTextEditIconHeight")->setText("alto");
+  EXPECT_EQ(told.size(), 1);
+  EXPECT_EQ(list->iconSize(), QSize(64, 48)) << "the thumbnails keep their size";
+  Child<QComboBox>("cxComboBox2")->setCurrentText("96x96");
+  EXPECT_EQ(list->iconSize(), QSize(96, 96));
+  TMyException::Install(nullptr);
 }
 
 } // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// The name of a new folder for the folder trees' "Criar Pasta": one field, "OK" and "Cancelar". The name may hold
+// sub-folders ("a/b"), every missing one is made; a name that would leave the chosen folder is refused.
+
+#include <QDialog>
+
+class QLineEdit;
+
+class TfrmNewFolder final : public QDialog {
+  Q_OBJECT
+public:
+  explicit TfrmNewFolder(QWidget* aOwner = nullptr);
+
+  QString p_Name() const;
+  void p_Name(const QString& aName);
+  QLineEdit* edtNome() const { return FNome; }
+
+  // Creates aFolder + "/" + the name with its missing folders. An empty name creates nothing (true); an absolute
+  // name, "/" or a ".." level is refused with "Nome de pasta inválido." (false).
+  bool CreateIn(const QString& aFolder);
+
+private:
+  QLineEdit* FNome = nullptr;
+};
