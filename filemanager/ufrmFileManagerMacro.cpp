@@ -248,9 +248,8 @@ void TfrmFileManager::MacroOperationStep(TMacroAction aAction) {
   TMacroActionX* action = AddMacroAction(aAction);
   if (!action)
     return;
-  const auto* destino = findChild<QLineEdit*>(QStringLiteral("cxTextEditPastaDestino"));
   TMacroOperation* operation = action->p_Operation();
-  operation->p_Destino(destino ? destino->text() : QString());
+  operation->p_Destino(p_Destino());
   operation->p_CriaPasta(Box(QStringLiteral("cxCheckBoxContainerCriaPastas"))->isChecked());
   operation->p_MesmaPasta(Box(QStringLiteral("cxCheckBoxContainerSemPastas"))->isChecked());
   operation->p_Renomear(Box(QStringLiteral("cxCheckBoxContainerRenameAuto"))->isChecked());
@@ -395,9 +394,7 @@ TMacroStatus TfrmFileManager::MacroExecAction(const TMacroActionX& aAction) {
     Box(QStringLiteral("cxCheckBoxAutoStart"))->setChecked(operation->p_IniciaAuto());
     Box(QStringLiteral("cxCheckBoxContainerRenameAuto"))->setChecked(operation->p_Renomear());
     Box(QStringLiteral("cxCheckBoxContainerSemPastas"))->setChecked(operation->p_MesmaPasta());
-    auto* destino = findChild<QLineEdit*>(QStringLiteral("cxTextEditPastaDestino"));
-    if (destino)
-      destino->setText(operation->p_Destino());
+    p_Destino(operation->p_Destino());
     FMacroStepReached = false;
     switch (aAction.p_Action()) {
     case maOperationCopy:
@@ -415,7 +412,7 @@ TMacroStatus TfrmFileManager::MacroExecAction(const TMacroActionX& aAction) {
     if (!self)
       return msAbortada;
     // Refused by its handler: nothing marked, a catalogue, or no destination.
-    const bool noDestination = aAction.p_Action() != maOperationDel && (!destino || destino->text().isEmpty());
+    const bool noDestination = aAction.p_Action() != maOperationDel && p_Destino().isEmpty();
     return FMacroStepReached && !noDestination ? msExecutando : msFalhou;
   }
   return msExecutando; // an undefined action does nothing
