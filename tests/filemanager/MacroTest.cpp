@@ -7,6 +7,7 @@
 #include "filemanager/ufrmFileManager.h"
 #include "filemanager/ufrmMacro.h"
 #include "tests/support/QuorvelTest.h"
+#include "transfer/ufrmCopyMove.h"
 #include "util/Util.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -147,6 +149,95 @@ TEST_F(MacroTest, SavedMacroHasOneHeaderPerLiveActionInTheTablesOrder) {
   TMacroManager third("Fotos");
   ASSERT_TRUE(third.Save());
   EXPECT_EQ(Body(MacroFile("Fotos")), expected) << "an unchanged macro saves the same text";
+}
+
+// What the copy/move queue was given when it showed; it is closed at once.
+struct TQueueSeen {
+  bool Shown = false;
+  QString Destino;
+  TSetCopyOperation Operation;
+  int Rows = 0;
+};
+
+TQueueSeen CloseQueueWhenShown(TfrmFileManager& form, const std::function<void()>& aRun) {
+  TQueueSeen seen;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    TfrmCopyMove* queue = form.p_CopyMove();
+    if (!queue || QApplication::activeModalWidget() != queue)
+      return;
+    timer.stop();
+    seen = {true, queue->p_Destino(), queue->p_Operation(), queue->Rows()->Count()};
+    queue->cxBtnCancelarClick();
+  });
+  timer.start(5);
+  aRun();
+  timer.stop();
+  return seen;
+}
+
+TEST_F(MacroTest, RecordedLoadSearchAndCopyAreSavedExactlyAndReplayedOnTheTreeAsItIsNow) {
+  const QString dest = TempPath("destino");
+  QDir().mkpath(dest);
+  QStringList expected;
+  {
+    TfrmFileManager form;
+    auto* word = form.findChild<QLineEdit*>("cxTextEditSearchWord");
+    if (!word)
+      GTEST_SKIP() << "the search is not in this build";
+    ASSERT_TRUE(form.DropItem(Base));
+    Child<QLineEdit>(form, "cxTextEditMacroName")->setText("Fotos");
+    dialogs.Answers << true << true << true;
+    form.cxBtnMacroNewClick();
+    word->setText("praia");
+    Child<QCheckBox>(form, "cxCheckBoxSearchMarkFounded")->setChecked(true);
+    Child<QCheckBox>(form, "cxCheckBoxSearchMarkNoStop")->setChecked(true);
+    form.cxBtnContainerSearchClick("Buscar");
+    form.p_Destino(dest);
+    const TQueueSeen recorded = CloseQueueWhenShown(form, [&] { form.cxBtnCopyClick(); });
+    EXPECT_TRUE(recorded.Shown);
+    EXPECT_EQ(recorded.Rows, 1);
+    EXPECT_EQ(dialogs.Texts("Question"),
+              QStringList({"Deseja utilizar os itena atuais na macro?", "Deseja adicionar esta ação à macro?",
+                           "Deseja adicionar esta ação a macro?"}));
+    EXPECT_EQ(Rows(form.frmMacro()), QStringList({"Usar itens: " + Base, "Procurar: praia", "Copiar para: " + dest}));
+    form.cxBtnMacroSaveClick();
+    EXPECT_EQ(ReadFile(ListFile()), "Fotos\r\n");
+  }
+  expected << "<Manager Quorvel Desc=\"Macros\">"
+           << "<Section Nome=\"Actions\">"
+           << "  <Header Nome=\"Action0000\">" << KeyBlock("Folder", "String", Base)
+           << KeyBlock("Recursive", "Boolean", "True") << KeyBlock("DisplayName", "String", "Usar itens: " + Base)
+           << KeyBlock("Type", "String", "Drop") << "  </Header>"
+           << "  <Header Nome=\"Action0001\">" << KeyBlock("What", "String", "praia")
+           << KeyBlock("Manual", "Boolean", "False") << KeyBlock("Marcar", "Boolean", "True")
+           << KeyBlock("SemParar", "Boolean", "True") << KeyBlock("SoFiles", "Boolean", "True")
+           << KeyBlock("CaseSensitive", "Boolean", "False") << KeyBlock("Onde", "String", "Nome do arquivo")
+           << KeyBlock("Folder", "String", "Todas") << KeyBlock("Type", "String", "Primeira")
+           << KeyBlock("DisplayName", "String", "Procurar: praia") << "  </Header>"
+           << "  <Header Nome=\"Action0002\">" << KeyBlock("Destino", "String", dest)
+           << KeyBlock("CriaPasta", "Boolean", "True") << KeyBlock("CriaRepetidas", "Boolean", "False")
+           << KeyBlock("IniciaAuto", "Boolean", "False") << KeyBlock("Renomear", "Boolean", "True")
+           << KeyBlock("MesmaPasta", "Boolean", "False") << KeyBlock("Type", "String", "copy")
+           << KeyBlock("DisplayName", "String", "Copiar para: " + dest) << "  </Header>"
+           << "</Section>"
+           << "</Manager>"
+           << "";
+  EXPECT_EQ(Body(MacroFile("Fotos")), expected);
+
+  // The tree changed since: the replay finds and marks what is there now and hands it to the same queue.
+  WriteFile(Base + "/Novas/praia2.png", "y");
+  TfrmFileManager form;
+  Child<QCheckBox>(form, "cxCheckBoxSearchMarkNoStop")->setChecked(false);
+  Child<QCheckBox>(form, "cxCheckBoxContainerSemPastas")->setChecked(true);
+  const TQueueSeen replayed = CloseQueueWhenShown(form, [&] { Execute(form); });
+  EXPECT_TRUE(replayed.Shown);
+  EXPECT_EQ(replayed.Destino, dest);
+  EXPECT_EQ(replayed.Operation, TSetCopyOperation({coCopy, coTree}));
+  EXPECT_EQ(replayed.Rows, 2);
+  EXPECT_EQ(form.frmMacro()->p_MacroStatus(), msFinalizada);
+  EXPECT_EQ(form.p_FileChecked(), 2);
+  EXPECT_TRUE(dialogs.Texts("Question").size() == 3) << "a replay asks nothing";
 }
 
 TEST_F(MacroTest, LoadingTakesDefaultsAndSkipsUnknownKinds) {
