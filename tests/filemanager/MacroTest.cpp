@@ -240,6 +240,32 @@ TEST_F(MacroTest, RecordedLoadSearchAndCopyAreSavedExactlyAndReplayedOnTheTreeAs
   EXPECT_TRUE(dialogs.Texts("Question").size() == 3) << "a replay asks nothing";
 }
 
+TEST_F(MacroTest, ReplayedNextSearchFindsTheMatchAfterThePreviousOne) {
+  const QString folder = TempPath("xs");
+  for (const char* name : {"x1.txt", "x2.txt", "x3.txt"})
+    WriteFile(folder + "/" + name, "x");
+  {
+    TMacroManager macro("Proxima");
+    macro.ActionAdd(maDrop, -1)->p_Drop()->p_Folder(folder);
+    for (TMacroAction kind : {maSearch, maSearchNext}) {
+      TMacroSearch* search = macro.ActionAdd(kind, 0)->p_Search();
+      search->p_What("x");
+      search->p_Onde("Nome do arquivo");
+      search->p_Folder("Todas");
+    }
+    ASSERT_TRUE(macro.Save());
+    WriteFile(ListFile(), "Proxima\r\n");
+  }
+  TfrmFileManager form;
+  if (!form.findChild<QLineEdit*>("cxTextEditSearchWord"))
+    GTEST_SKIP() << "the search is not in this build";
+  Execute(form);
+  EXPECT_EQ(form.frmMacro()->p_MacroStatus(), msFinalizada);
+  ASSERT_GE(form.p_SearchIndex(), 0);
+  EXPECT_EQ(form.Container()->Text(form.p_SearchIndex()), "x2.txt");
+  EXPECT_EQ(form.p_FileChecked(), 0) << "recorded without marking";
+}
+
 TEST_F(MacroTest, LoadingTakesDefaultsAndSkipsUnknownKinds) {
   const QByteArray text = "Notice\r\n<Manager Quorvel Desc=\"Macros\">\r\n<Section Nome=\"Actions\">\r\n"
                           "  <Header Nome=\"Action0000\">\r\n    <Key Nome=\"Folder\" Tipo=\"String\">\r\n"
