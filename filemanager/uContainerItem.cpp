@@ -33,3 +33,15 @@ TContainerItem::TContainerItem(const QString& aItem, int aImageIndex, const QStr
       FType(aImageIndex == kLinkIcon ? citLink : citFile) {
   FFileName = JoinFolder(FFolder, FDisplayName);
 }
+
+void TContainerItemDoc::SetDesc(const QStringList& aDesc) {
+  FDescricao.clear();
+  FDescricao.reserve(aDesc.size());
+  for (const QString& line : aDesc)
+    FDescricao.append(line.trimmed());
+}
+
+void TContainerItem::SetDoc(const QString& aTitulo) {
+  FItemDoc = std::make_shared<TContainerItemDoc>(aTitulo);
+  FHasDoc = true;
+}

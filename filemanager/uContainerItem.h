@@ -5,6 +5,27 @@
 #include "util/SharedTypes.h"
 
 #include <QString>
+#include <QStringList>
+#include <memory>
+
+// The documentation of an entry: a title, description lines and an address.
+class TContainerItemDoc {
+public:
+  explicit TContainerItemDoc(const QString& aTitulo) : FTitulo(aTitulo) {}
+
+  QString p_Tiitulo() const { return FTitulo; }
+  // The description lines, each trimmed.
+  const QStringList& p_Desc() const { return FDescricao; }
+  QString p_Link() const { return FLink; }
+  // Replaces the description with a copy of the lines.
+  void SetDesc(const QStringList& aDesc);
+  void SetLink(const QString& aLink) { FLink = aLink; }
+
+private:
+  QString FTitulo;
+  QStringList FDescricao;
+  QString FLink;
+};
 
 class TContainerItem {
 public:
@@ -25,6 +46,18 @@ public:
   TContainerItemType p_Type() const { return FType; }
   bool p_HasDoc() const { return FHasDoc; }
 
+  // The fields a catalogue stores, set back when it is loaded.
+  void p_DisplayName(const QString& aName) { FDisplayName = aName; }
+  void p_Text(const QString& aText) { FText = aText; }
+  void p_FileName(const QString& aFileName) { FFileName = aFileName; }
+  void p_Folder(const QString& aFolder) { FFolder = aFolder; }
+  void p_Type(TContainerItemType aType) { FType = aType; }
+  void p_HasDoc(bool aHasDoc) { FHasDoc = aHasDoc; }
+  // Gives the item a new documentation with that title (empty description and address).
+  void SetDoc(const QString& aTitulo);
+  // The documentation; nullptr while the item has none.
+  TContainerItemDoc* p_ItemDoc() const { return FItemDoc.get(); }
+
   static constexpr int kFolderIcon = 52;
   static constexpr int kLinkIcon = 2;
 
@@ -36,4 +69,5 @@ private:
   QString FShortFolder;
   TContainerItemType FType = citFile;
   bool FHasDoc = false;
+  std::shared_ptr<TContainerItemDoc> FItemDoc;
 };

@@ -140,12 +140,30 @@ void TContainerModel::SetIconIndex(int aRow, int aIcon) {
     emit dataChanged(index(aRow), index(aRow), {Qt::DecorationRole, IconIndexRole});
 }
 
-void TContainerModel::SetChecked(int aRow, bool aChecked) {
+bool TContainerModel::SetChecked(int aRow, bool aChecked) {
   if (!Valid(aRow) || FRows[size_t(aRow)].Checked == aChecked)
-    return;
+    return false;
   FRows[size_t(aRow)].Checked = aChecked;
-  if (aRow < FAnnounced)
+  if (aRow >= FAnnounced)
+    return true;
+  if (FMarkBatch == 0) {
     emit dataChanged(index(aRow), index(aRow), {Qt::CheckStateRole});
+    return true;
+  }
+  FMarkFirst = FMarkFirst < 0 ? aRow : qMin(FMarkFirst, aRow);
+  FMarkLast = qMax(FMarkLast, aRow);
+  return true;
+}
+
+void TContainerModel::BeginMarks() { ++FMarkBatch; }
+
+void TContainerModel::EndMarks() {
+  if (FMarkBatch == 0 || --FMarkBatch > 0 || FMarkFirst < 0)
+    return;
+  const int first = FMarkFirst, last = qMin(FMarkLast, FAnnounced - 1);
+  FMarkFirst = FMarkLast = -1;
+  if (first <= last)
+    emit dataChanged(index(first), index(last), {Qt::CheckStateRole});
 }
 
 void TContainerModel::Reorder(const std::vector<int>& aOrder) {

@@ -39,7 +39,12 @@ public:
   void Clear(const std::function<void()>& aBetweenParts = {});
   void SetText(int aRow, const QString& aText);
   void SetIconIndex(int aRow, int aIcon);
-  void SetChecked(int aRow, bool aChecked);
+  // True when the mark changed.
+  bool SetChecked(int aRow, bool aChecked);
+  // Mark changes made between BeginMarks and EndMarks reach the views once, as one change of the rows they span,
+  // instead of one update per row (marking a whole container).
+  void BeginMarks();
+  void EndMarks();
   // While deferred, added rows are kept but shown only by Flush: a load announces its rows in batches, each
   // time it lets events run, instead of one view update per row.
   void SetDeferred(bool aDeferred);
@@ -61,4 +66,7 @@ private:
   std::vector<TRow> FRows;
   int FAnnounced = 0;
   bool FDeferred = false;
+  int FMarkBatch = 0;
+  int FMarkFirst = -1;
+  int FMarkLast = -1;
 };

@@ -199,6 +199,7 @@ TfrmFileManager::TfrmFileManager(QWidget* parent) : TformBasic(parent) {
   BuildControls();
   // Creation, in order: macro and catalogue lists belong to their own units; then the settings file.
   LoadMacroList();
+  LoadCatalogList();
   FIni = std::make_unique<QSettings>(Util::DataFolder + QStringLiteral("FileMan.ini"), QSettings::IniFormat);
   FCatalogo = false;
   FCountBeeps = FFileChecked = FFolderChecked = 0;
@@ -479,6 +480,7 @@ void TfrmFileManager::BuildControls() {
                                                   : QAbstractItemView::SingleSelection);
   });
   SetUpFolderTrees();
+  BuildMarkMenu();
 }
 
 QWidget* TfrmFileManager::BuildOptionsPage(int aFirst, int aLast) {
@@ -502,6 +504,8 @@ void TfrmFileManager::LoadSettings() {
   cxComboBoxOnde->setCurrentText(FIni->value(KeyOf("Search", "Onde"), QStringLiteral("Nome do arquivo")).toString());
   cxCheckBoxUsarViewChange();
   ApplyOperationInterlocks();
+  // "Marcar/Desmarcar esta" follows "Marcar encontradas", which a settings file may have unticked.
+  cxBtnSearchMarkThis->setEnabled(!Box(QStringLiteral("cxCheckBoxSearchMarkFounded"))->isChecked());
   cxShellListViewPastaBase->setDragEnabled(Box(QStringLiteral("cxCheckBoxDragNoView"))->isChecked());
 }
 
@@ -585,7 +589,9 @@ void TfrmFileManager::cxCheckListBoxContainerDrop(const QStringList& aPaths) {
     edtPastaBase->setText(remembered);
     return;
   }
-  // The catalogue question of a drop is asked by the catalogues once they are part of the form.
+  // The catalogue question of a drop: an update of the open catalogue ends the drop.
+  if (CatalogueDropQuestion(edtPastaBase->text()))
+    return;
   DropItem(edtPastaBase->text());
   FCatalogo = false;
 }

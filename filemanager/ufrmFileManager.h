@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <memory>
 
@@ -27,6 +28,8 @@ class QSplitter;
 class QTabWidget;
 class QTimer;
 class QTreeView;
+class TCatalogo;
+class TContainerItem;
 class TContainerModel;
 class TfrmCopyMove;
 class TfrmNewFolder;
@@ -140,6 +143,19 @@ public:
 
   // ---- Catalogues (ufrmFileManagerCatalog.cpp) ----
   bool p_Catalogo() const { return FCatalogo; }
+  // The catalogue saved or loaded last; nullptr before the first.
+  TCatalogo* p_CatalogoA() const { return FCatalogoA.get(); }
+  // "Salvar": the container as a new catalogue, or the loaded catalogue again when it was modified.
+  void cxBtnSaveWorkClick();
+  // "Carregar": the catalogue chosen in the list fills the container.
+  void cxBtnLoadWorkClick();
+  // "Atualizar catálogo": adds what appeared in the base folder and tells which entries are gone.
+  void cxBtnCatAtualizeClick();
+  // A double click on an entry and "Documentar item": the documentation dialog of the first selected entry.
+  void cxCheckListBoxContainerDblClick();
+  void cxComboBoxCatListPropertiesChange();
+  // The catalogue question of a drop of aFolder: true when the catalogue was updated instead of a load.
+  bool CatalogueDropQuestion(const QString& aFolder);
 
   TContainerModel* Container() const { return FContainer; }
   TViewerPane* Viewer() const { return FViewer; }
@@ -188,6 +204,21 @@ private:
   // ---- Search state ----
   int FLastNext = -1;
   int FLastPrior = -1;
+  // The marking items of the container's menu, added once the menu exists.
+  void BuildMarkMenu();
+  // The entry text of a row (its item's; the shown text when it has none).
+  QString EntryText(int aRow) const;
+  // A mark that changed counts +1 (now marked) or -1 on the counter of the entry's kind.
+  void CountMark(int aRow, bool aMarked);
+  // Makes a found entry the top row and, when asked to, selects it and shows it in the viewer.
+  void ShowFound(int aRow);
+  QLineEdit* cxTextEditSearchWord = nullptr;
+  QPushButton* cxBtnContainerSearch = nullptr;
+  QPushButton* cxBtnProxima = nullptr;
+  QPushButton* cxBtnAnterior = nullptr;
+  QPushButton* cxBtnSearchMarkThis = nullptr;
+  QMenu* pmSearchFolders = nullptr;
+  QCheckBox* cxCheckBoxMarcarSubs = nullptr;
 
   // ---- Operations state ----
   // Keeps the operation options' pairs opposite and the name-conflict options enabled only without a structure.
@@ -231,6 +262,26 @@ private:
   QComboBox* cxComboBoxMacroList = nullptr;
 
   // ---- Catalogue state ----
+  // The catalogue list file (read when the form is made).
+  void LoadCatalogList();
+  // Moves the container panel and the "Iniciar" and "Busca" pages to the tab being shown.
+  void ShareContainerPanel();
+  // Ends a catalogue load or update: a close or a release asked for meanwhile happens now.
+  void EndCatalogueRun();
+  void SetCatalogueControls(bool aEnabled);
+  std::shared_ptr<TCatalogo> FCatalogoA;
+  // Items of entries found missing by the last update (or stored so): their "Exist" is written False.
+  QSet<const TContainerItem*> FAbsent;
+  QWidget* pnlContainer = nullptr;
+  QWidget* FContainerPage = nullptr;
+  QWidget* FCatalogPage = nullptr;
+  QTabWidget* cxpgcntrlCatalogue = nullptr;
+  QPushButton* cxBtnSaveWork = nullptr;
+  QPushButton* cxBtnLoadWork = nullptr;
+  QPushButton* cxBtnDocItem = nullptr;
+  QPushButton* cxBtnCatAtualize = nullptr;
+  QLineEdit* cxTextEditCatName = nullptr;
+  QComboBox* cxComboBoxCatList = nullptr;
 
   // Form state.
   QStringList FFolders;

@@ -322,6 +322,19 @@ TEST_F(MacroTest, NewRefusesBadNamesAndLeavesThePageAsItWas) {
   }
   list->setCurrentIndex(0);
   EXPECT_TRUE(Child<QPushButton>(form, "cxBtnMacroExec")->isEnabled()) << "choosing a macro enables the replay";
+
+  // With a catalogue open (just saved) no macro is recorded.
+  ASSERT_TRUE(form.DropItem(Base));
+  Child<QLineEdit>(form, "cxTextEditCatName")->setText("Catalogo");
+  form.cxBtnSaveWorkClick();
+  ASSERT_TRUE(form.p_Catalogo());
+  dialogs.Shown.clear();
+  Child<QLineEdit>(form, "cxTextEditMacroName")->setText("Livre");
+  form.cxBtnMacroNewClick();
+  EXPECT_EQ(dialogs.Texts(),
+            QStringList({"Foi detectado que você está trabalhando com um catálogo. Macros não disponíveis."}));
+  EXPECT_EQ(form.frmMacro(), nullptr);
+  EXPECT_EQ(list->count(), 1);
 }
 
 TEST_F(MacroTest, RecordingFromAnEmptyContainerWaitsForItemsThenSavesAndListsTheMacro) {

@@ -66,14 +66,13 @@ protected:
     ADD_FAILURE() << "no entry " << shown.toStdString();
     return -1;
   }
-  // Marks entries as a click on their marks does; the marking itself belongs to the search and marking unit.
-  // False (the test skipped) when this build has no marking.
+  // Marks entries as a click on their marks does.
   bool Mark(const QStringList& shown) {
     for (const QString& text : shown) {
       const int row = Row(text);
       form->ToggleMark(row);
       if (!form->Container()->Checked(row)) {
-        []() { GTEST_SKIP() << "clicks on marks are not in this build"; }();
+        ADD_FAILURE() << "a click did not mark " << text.toStdString();
         return false;
       }
     }
