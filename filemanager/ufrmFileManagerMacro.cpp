@@ -344,7 +344,6 @@ void TfrmFileManager::cxBtnMacroExecClick() {
     return;
   }
   window->p_MacroStatus(msExecutando);
-  window->ShowStatusLine(QString());
   window->show();
   window->raise();
   cxBtnMacroNew->hide();

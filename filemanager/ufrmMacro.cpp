@@ -17,7 +17,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,9 +32,6 @@ TfrmMacro::TfrmMacro(TfrmFileManager* aFileManager) : TformBasic(aFileManager), 
 
   QWidget* client = NewClientContent();
   auto* root = new QVBoxLayout(client);
-  lblStatus = new QLabel(client);
-  lblStatus->setObjectName(QStringLiteral("lblStatus"));
-  root->addWidget(lblStatus);
   cxCheckListBox1 = new QListWidget(client);
   cxCheckListBox1->setObjectName(QStringLiteral("cxCheckListBox1"));
   cxCheckListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -52,10 +48,12 @@ TfrmMacro::TfrmMacro(TfrmFileManager* aFileManager) : TformBasic(aFileManager), 
   buttons->addStretch();
   buttons->addWidget(cxBtnContinue);
   root->addLayout(buttons);
-  StatusBar1 = new QStatusBar(client);
-  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-  StatusBar1->setSizeGripEnabled(false);
-  root->addWidget(StatusBar1);
+  // The status line: the macro's status, or the latest message of a recording or replay.
+  lblStatus = new QLabel(client);
+  lblStatus->setObjectName(QStringLiteral("lblStatus"));
+  lblStatus->setFrameShape(QFrame::StyledPanel);
+  lblStatus->setWordWrap(true);
+  root->addWidget(lblStatus);
 
   pmMacro = new QMenu(this);
   pmMacro->setObjectName(QStringLiteral("pmMacro"));
@@ -138,9 +136,7 @@ void TfrmMacro::p_MacroStatus(TMacroStatus aStatus) {
   cxBtnMacroAbort->setVisible(running);
 }
 
-void TfrmMacro::ShowStatusLine(const QString& aText) { StatusBar1->showMessage(aText); }
-
-QString TfrmMacro::p_StatusLine() const { return StatusBar1->currentMessage(); }
+void TfrmMacro::ShowStatusLine(const QString& aText) { lblStatus->setText(aText); }
 
 bool TfrmMacro::MacroAdd(const QString& aMacroName) {
   if (FMacroStatus == msLoading && FMacroManager) {

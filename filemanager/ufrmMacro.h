@@ -13,7 +13,6 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QPushButton;
-class QStatusBar;
 class TfrmFileManager;
 class TMacroActionX;
 class TMacroManager;
@@ -44,9 +43,8 @@ public:
   void MacroExec();
   // Ends a running replay before its next action (a paused one at once).
   void Abort();
-  // The message of the status line under the list.
+  // A message in the status line (lblStatus), until the next message or status.
   void ShowStatusLine(const QString& aText);
-  QString p_StatusLine() const;
 
   TMacroStatus p_MacroStatus() const { return FMacroStatus; }
   void p_MacroStatus(TMacroStatus aStatus);
@@ -84,7 +82,6 @@ private:
   QPushButton* cxBtnContinue = nullptr;
   QPushButton* cxBtnMacroPause = nullptr;
   QPushButton* cxBtnMacroAbort = nullptr;
-  QStatusBar* StatusBar1 = nullptr;
   QMenu* pmMacro = nullptr;
   TfrmDropEdit* FDropEdit = nullptr;
   TfrmSearchEdit* FSearchEdit = nullptr;

@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QTimer>
 #include <functional>
 
@@ -345,8 +344,7 @@ TEST_F(MacroTest, RecordingFromAnEmptyContainerWaitsForItemsThenSavesAndListsThe
   TfrmMacro* window = form.frmMacro();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(form.p_MacroStatus(), msGravando);
-  EXPECT_EQ(Child<QLabel>(*window, "lblStatus")->text(), "Gravando...");
-  EXPECT_EQ(window->p_StatusLine(), "Aguardando Itens...");
+  EXPECT_EQ(Child<QLabel>(*window, "lblStatus")->text(), "Aguardando Itens...");
   EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_EQ(window->size(), QSize(347, 591));
   EXPECT_TRUE(window->isVisible());
@@ -362,7 +360,7 @@ TEST_F(MacroTest, RecordingFromAnEmptyContainerWaitsForItemsThenSavesAndListsThe
 
   // A search before any load only asks for items; a drop the user declines is loaded but not recorded.
   form.MacroSearchStep(maSearch);
-  EXPECT_EQ(window->p_StatusLine(), "Adicione itens primeiro...");
+  EXPECT_EQ(Child<QLabel>(*window, "lblStatus")->text(), "Adicione itens primeiro...");
   form.MacroOperationStep(maOperationCopy);
   EXPECT_EQ(window->p_MacroMan()->p_Count(), 0);
   dialogs.Answers << false << true << false << true;
@@ -370,7 +368,7 @@ TEST_F(MacroTest, RecordingFromAnEmptyContainerWaitsForItemsThenSavesAndListsThe
   EXPECT_EQ(window->p_MacroMan()->p_Count(), 0);
   ASSERT_TRUE(form.DropItem(Base));
   EXPECT_EQ(Rows(window), QStringList({"Itens em: " + Base}));
-  EXPECT_EQ(window->p_StatusLine(), "Aguardando ação...");
+  EXPECT_EQ(Child<QLabel>(*window, "lblStatus")->text(), "Aguardando ação...");
   form.MacroSearchStep(maSearch); // declined
   EXPECT_EQ(Rows(window).size(), 1);
   form.MacroOperationStep(maOperationDel);
