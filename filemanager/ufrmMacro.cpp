@@ -205,6 +205,8 @@ void TfrmMacro::MacroExec() {
   FReplaying = true;
   FAbort = false;
   TMacroStatus ending = msFinalizada;
+  QString failure;
+  bool loaded = false;
   for (int i = 0; i < FMacroManager->p_Count(); ++i) {
     // Between two actions: events run, a pause waits, an abort ends the replay.
     Util::LetEventsRunNow();
@@ -225,6 +227,14 @@ void TfrmMacro::MacroExec() {
     if (action->p_Deleted())
       continue;
     cxCheckListBox1->setCurrentRow(i);
+    // Searches and operations work on what a load of this macro put in the container, never on what was there
+    // before: a macro whose first action (its load deleted by an edit) is something else does not run.
+    if (!loaded && action->p_Action() != maDrop) {
+      ending = msFalhou;
+      failure = QStringLiteral("A primeira ação de uma macro deve ser a inclusão de itens");
+      break;
+    }
+    loaded = true;
     const TMacroStatus result = FFileManager ? FFileManager->MacroExecAction(*action) : msFalhou;
     if (!self)
       return;
@@ -239,6 +249,8 @@ void TfrmMacro::MacroExec() {
   }
   FReplaying = false;
   p_MacroStatus(ending);
+  if (!failure.isEmpty())
+    Util::Dialogs().Information(failure);
 }
 
 void TfrmMacro::cxBtnMacroPauseClick() {

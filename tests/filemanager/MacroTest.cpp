@@ -589,6 +589,25 @@ TEST_F(MacroTest, EditDialogsWriteBackOnlyAfterOk) {
   EXPECT_EQ(window->p_MacroMan()->Action(1)->p_Operation()->p_Destino(), "/destino") << "cancelled";
 }
 
+TEST_F(MacroTest, AMacroWhoseLoadWasDeletedDoesNotRunOnTheCurrentContainer) {
+  {
+    TMacroManager macro("SemCarga");
+    macro.ActionAdd(maDrop, -1)->p_Drop()->p_Folder(Other);
+    macro.ActionAdd(maOperationDel, 0);
+    macro.Action(0)->Delete(true);
+    ASSERT_TRUE(macro.Save());
+    WriteFile(ListFile(), "SemCarga\r\n");
+  }
+  TfrmFileManager form;
+  ASSERT_TRUE(form.DropItem(Base));
+  form.ToggleMark(form.Container()->Count() - 1);
+  Execute(form);
+  EXPECT_EQ(form.frmMacro()->p_MacroStatus(), msFalhou);
+  EXPECT_EQ(dialogs.Texts(), QStringList({"A primeira ação de uma macro deve ser a inclusão de itens"}));
+  EXPECT_EQ(form.p_CopyMove(), nullptr);
+  EXPECT_TRUE(QFileInfo::exists(Base + "/leia.txt"));
+}
+
 struct TTaskbarCase {
   QRect Screen;
   QRect Available;
