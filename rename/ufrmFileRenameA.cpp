@@ -85,6 +85,11 @@ TfrmFileRenameA::TfrmFileRenameA(QWidget* parent) : TfrmFileRename(parent) {
   p_FrameTopTitle(QStringLiteral("Zenva - Renomeador de arquivos"));
   setWindowTitle(QStringLiteral("Zenva - Renomeador de arquivos"));
   BuildRenamePage();
+  // The skin travels as a property the skins' style sheets select on: the page controls and the buttons.
+  for (QWidget* pages : {static_cast<QWidget*>(cxpgcntrlMain), static_cast<QWidget*>(cxpgcntrlTop)})
+    pages->setProperty("skin", Util::SkinName);
+  for (QPushButton* button : findChildren<QPushButton*>())
+    button->setProperty("skin", Util::SkinName);
   if (!cxCheckBoxUsarView->isChecked())
     FViewSplit->setSizes({qMax(FViewSplit->height(), 2), 0});
   Util::SelectPageByCaption(cxpgcntrlMain, QStringLiteral("Com o que vou trabalhar"));

@@ -169,6 +169,24 @@ TEST_F(OperationsTest, RefusalsHandNothingOver) {
   EXPECT_EQ(dialogs.Texts(), QStringList({"Destino não informado."}));
   // A delete needs no destination.
   EXPECT_TRUE(Run([&] { form->cxBtnApagarClick(); }).Shown);
+
+  // A catalogue's entries are not files to work on.
+  Util::PersonalFolder = TempPath("docs");
+  QDir().mkpath(Util::PersonalFolder);
+  form->findChild<QLineEdit*>(QStringLiteral("cxTextEditCatName"))->setText(QStringLiteral("Cat"));
+  form->cxBtnSaveWorkClick();
+  auto* catalogues = form->findChild<QComboBox*>(QStringLiteral("cxComboBoxCatList"));
+  catalogues->setCurrentIndex(catalogues->findText(QStringLiteral("Cat")));
+  form->cxBtnLoadWorkClick();
+  ASSERT_TRUE(form->p_Catalogo());
+  if (!Mark({"a.txt"}))
+    return;
+  SetDestino(Dest);
+  dialogs.Shown.clear();
+  for (auto click :
+       {&TfrmFileManager::cxBtnCopyClick, &TfrmFileManager::cxBtnMoveClick, &TfrmFileManager::cxBtnApagarClick})
+    EXPECT_FALSE(Run([&] { (form.get()->*click)(); }).Shown);
+  EXPECT_EQ(dialogs.Texts(), QStringList(3, "Não disponivel para catálogo"));
 }
 
 TEST_F(OperationsTest, DeleteAsksToEmptyOnlyANonEmptyTrash) {

@@ -111,6 +111,8 @@ TEST_F(FileRenameFormTest, StartsEmptyWithItsDefaults) {
   EXPECT_EQ(form->ColumnByTitle("Outra"), -1);
   EXPECT_EQ(Grid().DataRowCount(), 1);
   EXPECT_NE(Child<QTableView>("advStrGrid1"), nullptr);
+  EXPECT_EQ(Child<QPushButton>("cxBtnParar")->property("skin").toString(), Util::SkinName);
+  EXPECT_TRUE(Child<QTabWidget>("cxpgcntrlMain")->property("skin").isValid());
   for (const char* name : {"pmPegarNomeVelho", "pmMoverApenas", "pmCopiarApenas", "pmApagar", "pmPlay"})
     EXPECT_NE(form->findChild<QAction*>(name), nullptr) << name;
   // Adding to and ignoring the individual prefix exclude each other.
