@@ -198,6 +198,7 @@ TfrmFileManager::TfrmFileManager(QWidget* parent) : TformBasic(parent) {
   setObjectName(QStringLiteral("frmFileManager"));
   BuildControls();
   // Creation, in order: macro and catalogue lists belong to their own units; then the settings file.
+  LoadMacroList();
   LoadCatalogList();
   FIni = std::make_unique<QSettings>(Util::DataFolder + QStringLiteral("FileMan.ini"), QSettings::IniFormat);
   FCatalogo = false;
@@ -662,7 +663,7 @@ bool TfrmFileManager::DropItem(const QString& aItem) {
     return false;
   QPointer<TfrmFileManager> self(this);
   TLoad load;
-  // The macro step of a drop is filled in by the macros once they are part of the form.
+  MacroDropStep(aItem);
   edtPastaBase->setText(aItem);
   load.Base = BaseFolder();
   // The source views follow the folder; the load reads its own listing and never waits on them.
@@ -890,6 +891,7 @@ void TfrmFileManager::PlaceFolders() {
 
 void TfrmFileManager::cxBtnContainerStopClick() {
   FPlayStatus = plStoped;
+  FMacroLoadStopped = true;
   lblContainerStatus->setText(QStringLiteral("Processo abortado..."));
 }
 

@@ -123,6 +123,23 @@ public:
   // The search and the operation handlers call these first: a running recording takes the step as an action.
   void MacroSearchStep(TMacroAction aAction);
   void MacroOperationStep(TMacroAction aAction);
+  // A folder about to be loaded: a running recording takes it as a load once the user agrees.
+  void MacroDropStep(const QString& aFolder);
+  // Reads the names of "MacroList.List" into the list of macros.
+  void LoadMacroList();
+  // The macro window; nullptr when none is open.
+  class TfrmMacro* frmMacro() const;
+  TMacroStatus p_MacroStatus() const { return FMacroStatus; }
+  void p_MacroStatus(TMacroStatus aStatus) { FMacroStatus = aStatus; }
+  // Replays one action as a user would: sets the controls and runs the handler. msExecutando when it ran,
+  // msFalhou when it could not run, msParada when its load was stopped.
+  TMacroStatus MacroExecAction(const class TMacroActionX& aAction);
+  void cxBtnMacroNewClick();
+  void cxBtnMacroStopClick();
+  void cxBtnMacroSaveClick();
+  void cxBtnMacroExecClick();
+  void cxComboBoxMacroListChange(int aIndex);
+  void tmrMacroGravaTimer();
 
   // ---- Catalogues (ufrmFileManagerCatalog.cpp) ----
   bool p_Catalogo() const { return FCatalogo; }
@@ -223,6 +240,26 @@ private:
   TfrmNewFolder* FNewFolder = nullptr;
 
   // ---- Macro state ----
+  // The action the macro window has just appended, nullptr when it refused one.
+  class TMacroActionX* AddMacroAction(TMacroAction aAction);
+  // A recording with actions runs; a recording still without one shows "Adicione itens primeiro...".
+  bool MacroRecordingWithItems();
+  // The buttons of the page when no recording or replay runs.
+  void MacroPageIdle();
+  TMacroStatus FMacroStatus = msNone;
+  QPointer<class TfrmMacro> FfrmMacro;
+  // Set when a replayed operation's handler got past its own refusals.
+  bool FMacroStepReached = false;
+  // Set by "Parar carregamento": a replayed load stopped by the user, also once its entries were all in.
+  bool FMacroLoadStopped = false;
+  QTimer* tmrMacroGrava = nullptr;
+  QLabel* lblMacroGravaStatus = nullptr;
+  QLineEdit* cxTextEditMacroName = nullptr;
+  QPushButton* cxBtnMacroNew = nullptr;
+  QPushButton* cxBtnMacroStop = nullptr;
+  QPushButton* cxBtnMacroSave = nullptr;
+  QPushButton* cxBtnMacroExec = nullptr;
+  QComboBox* cxComboBoxMacroList = nullptr;
 
   // ---- Catalogue state ----
   // The catalogue list file (read when the form is made).
