@@ -120,12 +120,7 @@ void CatalogueSave(const QString& aBase, const std::vector<TEntry>& aEntries) {
 }
 
 double Shortest(const std::function<void()>& aPrepare, const std::function<void()>& aWork) {
-  double best = std::numeric_limits<double>::max();
-  for (int run = 0; run < kRuns; ++run) {
-    aPrepare();
-    best = std::min(best, BenchTiming::CpuSeconds(aWork));
-  }
-  return best;
+  return BenchTiming::ShortestCpuSeconds(kRuns, aPrepare, aWork);
 }
 
 } // namespace

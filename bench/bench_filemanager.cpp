@@ -100,12 +100,7 @@ int ListPass(const TContainerModel& aModel, const QHash<QString, int>& aFolders)
 }
 
 double Shortest(const std::function<void()>& aPrepare, const std::function<void()>& aWork) {
-  double best = std::numeric_limits<double>::max();
-  for (int run = 0; run < kRuns; ++run) {
-    aPrepare();
-    best = std::min(best, BenchTiming::CpuSeconds(aWork));
-  }
-  return best;
+  return BenchTiming::ShortestCpuSeconds(kRuns, aPrepare, aWork);
 }
 
 } // namespace

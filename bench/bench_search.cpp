@@ -57,12 +57,7 @@ int OnePass(const TContainerModel& aModel, const ContainerSearch::TSearchMatch& 
 }
 
 double Shortest(const std::function<void()>& aPrepare, const std::function<void()>& aWork) {
-  double best = std::numeric_limits<double>::max();
-  for (int run = 0; run < kRuns; ++run) {
-    aPrepare();
-    best = std::min(best, BenchTiming::CpuSeconds(aWork));
-  }
-  return best;
+  return BenchTiming::ShortestCpuSeconds(kRuns, aPrepare, aWork);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <limits>
 #include <malloc.h>
 
 namespace BenchTiming {
@@ -10,6 +11,15 @@ double CpuSeconds(const std::function<void()>& aWork) {
   const std::clock_t start = std::clock();
   aWork();
   return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+}
+
+double ShortestCpuSeconds(int aRuns, const std::function<void()>& aPrepare, const std::function<void()>& aWork) {
+  double best = std::numeric_limits<double>::max();
+  for (int run = 0; run < aRuns; ++run) {
+    aPrepare();
+    best = std::min(best, CpuSeconds(aWork));
+  }
+  return best;
 }
 
 std::vector<double> ShortestOfEach(int aRuns, const std::vector<std::function<void()>>& aWorks) {

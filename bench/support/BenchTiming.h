@@ -15,6 +15,9 @@ double CpuSeconds(const std::function<void()>& aWork);
 // all of them alike. Each timed run follows an untimed run of the same work, which leaves the heap in that work's
 // steady state whatever ran before it.
 std::vector<double> ShortestOfEach(int aRuns, const std::vector<std::function<void()>>& aWorks);
+// The shortest processor time of aRuns runs of aWork, each run after an untimed aPrepare (which sets up the state
+// the work starts from).
+double ShortestCpuSeconds(int aRuns, const std::function<void()>& aPrepare, const std::function<void()>& aWork);
 // Times aFirst and aSecond by ShortestOfEach and reports aSecond's time over aFirst's as the counter aRatio, and
 // each time in milliseconds as aFirstMs and aSecondMs.
 void ReportRatio(benchmark::State& aState, int aRuns, const std::function<void()>& aFirst,
