@@ -802,8 +802,14 @@ void TfrmFileManager::FinishLoad(bool aStopped) {
   lblFileMarked->setText(QStringLiteral("0"));
   lblFolderMarked->setText(QStringLiteral("0"));
   lblFileName->setText(QStringLiteral("Finalizado."));
+  EndBusyRun();
+}
+
+void TfrmFileManager::EndBusyRun() {
   FPlayStatus = plStoped;
+  cxPBarContainer->setValue(0);
   Platform::HideLauncherProgress();
+  // A close or a deletion asked for while the run let events run happens now.
   if (FDeleteAfterLoad)
     deleteLater();
   else if (FCloseAfterLoad)

@@ -190,6 +190,8 @@ private:
   void Pump(const QString& aShown);
   void RefreshLoadDisplay();
   void FinishLoad(bool aStopped);
+  // Ends a load, a catalogue run or a sort: not busy any more, progress cleared, a pending close carried out.
+  void EndBusyRun();
   int FirstSelectedFrom(int aRow) const;
   void ScrollToTop(int aRow);
 
@@ -266,8 +268,6 @@ private:
   void LoadCatalogList();
   // Moves the container panel and the "Iniciar" and "Busca" pages to the tab being shown.
   void ShareContainerPanel();
-  // Ends a catalogue load or update: a close or a release asked for meanwhile happens now.
-  void EndCatalogueRun();
   void SetCatalogueControls(bool aEnabled);
   std::shared_ptr<TCatalogo> FCatalogoA;
   // Items of entries found missing by the last update (or stored so): their "Exist" is written False.

@@ -255,17 +255,6 @@ void TfrmFileManager::SetCatalogueControls(bool aEnabled) {
   cxComboBoxCatList->setEnabled(true);
 }
 
-void TfrmFileManager::EndCatalogueRun() {
-  FPlayStatus = plStoped;
-  cxPBarContainer->setValue(0);
-  Platform::HideLauncherProgress();
-  if (FDeleteAfterLoad)
-    deleteLater();
-  else if (FCloseAfterLoad)
-    QTimer::singleShot(0, this, &QWidget::close);
-  FCloseAfterLoad = FDeleteAfterLoad = false;
-}
-
 // ---- Save ----
 
 void TfrmFileManager::cxBtnSaveWorkClick() {
@@ -346,7 +335,7 @@ void TfrmFileManager::cxBtnSaveWorkClick() {
     cxTextEditCatName->setEnabled(true);
     cxComboBoxCatList->setEnabled(true);
     Util::SelectPageByCaption(cxpgcntrlCatalogue, QStringLiteral("Opções"));
-    EndCatalogueRun();
+    EndBusyRun();
     if (TMyException* logger = TMyException::Installed())
       logger->AppException(this, error);
     else
@@ -356,7 +345,7 @@ void TfrmFileManager::cxBtnSaveWorkClick() {
   FCatalogoA = std::move(catalogo);
   if (!keepAbsent)
     FAbsent.clear();
-  EndCatalogueRun();
+  EndBusyRun();
   Util::SelectPageByCaption(cxpgcntrlCatalogue, QStringLiteral("Opções"));
   cxTextEditCatName->clear();
   QStringList names;
@@ -445,7 +434,7 @@ void TfrmFileManager::cxBtnLoadWorkClick() {
   lblContainerStatus->setText(QStringLiteral("Finalizado"));
   lblContainerCount->setText(QString::number(FContainer->Count()));
   UpdateMarkCounters();
-  EndCatalogueRun();
+  EndBusyRun();
 }
 
 // ---- Documentation ----
@@ -669,5 +658,5 @@ void TfrmFileManager::cxBtnCatAtualizeClick() {
                               QStringLiteral("Novos: ") + QString::number(inserted) + QStringLiteral("; ausentes: ") +
                               QString::number(FAbsent.size()));
   FProgress = 0;
-  EndCatalogueRun();
+  EndBusyRun();
 }

@@ -12,9 +12,16 @@
 namespace TestSupport {
 
 namespace {
-const char* const kIsolatedVariables[] = {"HOME",          "TMPDIR",          "XDG_CONFIG_HOME",
-                                          "XDG_DATA_HOME", "XDG_CACHE_HOME",  "XDG_RUNTIME_DIR",
-                                          "XDG_DATA_DIRS", "XDG_CONFIG_DIRS", "QUORVEL_INSTALL_SETTINGS"};
+const char* const kIsolatedVariables[] = {"HOME",
+                                          "TMPDIR",
+                                          "XDG_CONFIG_HOME",
+                                          "XDG_DATA_HOME",
+                                          "XDG_CACHE_HOME",
+                                          "XDG_RUNTIME_DIR",
+                                          "XDG_DATA_DIRS",
+                                          "XDG_CONFIG_DIRS",
+                                          "QUORVEL_INSTALL_SETTINGS",
+                                          "QUORVEL_HOME_TRASH_ONLY"};
 }
 
 void QuorvelTest::SetUp() {
@@ -36,6 +43,8 @@ void QuorvelTest::SetUp() {
   qputenv("XDG_RUNTIME_DIR", (root + "/runtime").toLocal8Bit());
   qputenv("XDG_DATA_DIRS", (root + "/share").toLocal8Bit());
   qputenv("XDG_CONFIG_DIRS", (root + "/etc-xdg").toLocal8Bit());
+  // Only the trash under the case's own data folder: never another mount's trash of the machine.
+  qputenv("QUORVEL_HOME_TRASH_ONLY", "1");
   Util::ResetSharedState();
   Util::SetDialogs(&dialogs);
 }
