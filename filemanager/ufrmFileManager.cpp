@@ -22,6 +22,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -212,6 +213,11 @@ TfrmFileManager::TfrmFileManager(QWidget* parent) : TformBasic(parent) {
   jvNetSCPSplitView->setSizes({1, 0});
   cxComboBoxSearchFolders->setCurrentIndex(0);
   LoadSettings();
+  // Both trees open at the user's home folder rather than the root of the file system.
+  ShowSourceFolder(QDir::homePath());
+  const QModelIndex home = FReceiveModel->index(QDir::homePath());
+  cxShellTreeViewReceive->setCurrentIndex(home);
+  cxShellTreeViewReceive->scrollTo(home);
   p_FrameTopTitle(QStringLiteral("Zenva - Gerenciador de arquivos"));
   setWindowTitle(QStringLiteral("Zenva - Gerenciador de arquivos"));
 }
@@ -300,17 +306,26 @@ void TfrmFileManager::BuildControls() {
   cxpgcntrlWork->setObjectName(QStringLiteral("cxpgcntrlWork"));
   auto* origem = new QSplitter(Qt::Horizontal);
   auto* sourceViews = new QSplitter(Qt::Vertical, origem);
+  // The source tree shows folders only; the list under it everything in the folder chosen in the tree.
+  FSourceTreeModel = new QFileSystemModel(this);
+  FSourceTreeModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
+  FSourceTreeModel->setRootPath(QString());
   FSourceModel = new QFileSystemModel(this);
   FSourceModel->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
   FSourceModel->setRootPath(QString());
   cxShellTreeViewPastaBase = new QTreeView(sourceViews);
   cxShellTreeViewPastaBase->setObjectName(QStringLiteral("cxShellTreeViewPastaBase"));
-  cxShellTreeViewPastaBase->setModel(FSourceModel);
-  for (int c = 1; c < FSourceModel->columnCount(); ++c)
+  cxShellTreeViewPastaBase->setModel(FSourceTreeModel);
+  for (int c = 1; c < FSourceTreeModel->columnCount(); ++c)
     cxShellTreeViewPastaBase->hideColumn(c);
   cxShellListViewPastaBase = new QListView(sourceViews);
   cxShellListViewPastaBase->setObjectName(QStringLiteral("cxShellListViewPastaBase"));
   cxShellListViewPastaBase->setModel(FSourceModel);
+  connect(cxShellTreeViewPastaBase->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& aCurrent) {
+            if (aCurrent.isValid())
+              cxShellListViewPastaBase->setRootIndex(FSourceModel->index(FSourceTreeModel->filePath(aCurrent)));
+          });
   cxpgcntrlFolders = new QTabWidget(origem);
   cxpgcntrlFolders->setObjectName(QStringLiteral("cxpgcntrlFolders"));
   FReceiveModel = new QFileSystemModel(this);
@@ -494,6 +509,13 @@ QCheckBox* TfrmFileManager::Box(const QString& aName) const { return findChild<Q
 
 QString TfrmFileManager::BaseFolder() const { return ContainerTexts::NormalBase(edtPastaBase->text()); }
 
+void TfrmFileManager::ShowSourceFolder(const QString& aFolder) {
+  const QModelIndex folder = FSourceTreeModel->index(aFolder);
+  cxShellTreeViewPastaBase->setCurrentIndex(folder);
+  cxShellTreeViewPastaBase->scrollTo(folder);
+  cxShellListViewPastaBase->setRootIndex(FSourceModel->index(aFolder));
+}
+
 // ---- Settings ----
 
 void TfrmFileManager::LoadSettings() {
@@ -667,9 +689,7 @@ bool TfrmFileManager::DropItem(const QString& aItem) {
   edtPastaBase->setText(aItem);
   load.Base = BaseFolder();
   // The source views follow the folder; the load reads its own listing and never waits on them.
-  const QModelIndex shown = FSourceModel->index(load.Base);
-  cxShellTreeViewPastaBase->setCurrentIndex(shown);
-  cxShellListViewPastaBase->setRootIndex(shown);
+  ShowSourceFolder(load.Base);
 
   FCountSec = 1;
   FCountBeeps = 0;

@@ -182,6 +182,8 @@ private:
   QWidget* BuildOptionsPage(int aFirst, int aLast);
   QCheckBox* Box(const QString& aName) const;
   QString BaseFolder() const;
+  // Chooses the folder in the source tree and shows its contents in the list under it.
+  void ShowSourceFolder(const QString& aFolder);
   void AddFolderEntry(const QString& aText, const QString& aShortFolder);
   void AddFileEntry(const QString& aFolder, const QString& aName, bool aLink, const QString& aShortFolder);
   // Walks a sub-folder: its files, then each sub-folder followed at once by its own walk. False when stopped.
@@ -312,6 +314,7 @@ private:
   QTabWidget* cxpgcntrlFolders = nullptr;
   QTabWidget* cxpgcntrlContainerCtrl = nullptr;
   QSplitter* jvNetSCPSplitView = nullptr;
+  QFileSystemModel* FSourceTreeModel = nullptr;
   QFileSystemModel* FSourceModel = nullptr;
   QFileSystemModel* FReceiveModel = nullptr;
   QTreeView* cxShellTreeViewPastaBase = nullptr;

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeView>
 #include <Qsci/qsciscintilla.h>
 
 namespace {
@@ -331,6 +333,24 @@ TEST_F(FileManagerTest, EntryClickChoosesTheViewerPage) {
   EXPECT_EQ(viewer->CurrentPage(), "No select");
   EXPECT_EQ(form.Container()->Count(), 0);
   EXPECT_TRUE(Child<QLineEdit>(form, "edtPastaBase")->text().isEmpty());
+}
+
+// The source tree holds folders only and starts at home; the list under it shows what the chosen folder holds, and
+// a load chooses the loaded folder.
+TEST_F(FileManagerTest, SourceTreeChoosesWhatTheListUnderItShows) {
+  TfrmFileManager form;
+  auto* tree = Child<QTreeView>(form, "cxShellTreeViewPastaBase");
+  auto* list = Child<QListView>(form, "cxShellListViewPastaBase");
+  auto* treeModel = static_cast<QFileSystemModel*>(tree->model());
+  auto* listModel = static_cast<QFileSystemModel*>(list->model());
+  EXPECT_EQ(treeModel->filePath(tree->currentIndex()), QDir::homePath());
+  EXPECT_FALSE(treeModel->filter() & QDir::Files);
+  EXPECT_TRUE(listModel->filter() & QDir::Files);
+  tree->setCurrentIndex(treeModel->index(Base + "/Fotos"));
+  EXPECT_EQ(listModel->filePath(list->rootIndex()), Base + "/Fotos");
+  ASSERT_TRUE(form.DropItem(Base + "/Outra"));
+  EXPECT_EQ(treeModel->filePath(tree->currentIndex()), Base + "/Outra");
+  EXPECT_EQ(listModel->filePath(list->rootIndex()), Base + "/Outra");
 }
 
 TEST_F(FileManagerTest, NextFolderNeedsASelectedEntry) {
