@@ -34,7 +34,6 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeView>
@@ -770,15 +769,7 @@ void TfrmFileManager::FinishLoad(bool aStopped) {
   aStopped = aStopped || FPlayStatus == plStoped;
   cxComboBoxContainerFolders->clear();
   lblContainerStatus->setText(QStringLiteral("Outros componentes. Aguarde por favor!"));
-  auto* searchFolders = static_cast<QStandardItemModel*>(cxComboBoxSearchFolders->model());
-  searchFolders->clear();
-  auto checkItem = [](const QString& aText, bool aChecked) {
-    auto* item = new QStandardItem(aText);
-    item->setCheckable(true);
-    item->setCheckState(aChecked ? Qt::Checked : Qt::Unchecked);
-    return item;
-  };
-  QList<QStandardItem*> searchItems = {checkItem(QStringLiteral("Todas"), true)};
+  QStringList searchFolders;
   if (!aStopped) {
     QStringList jumps;
     for (int i = 0; i < FContainer->Count(); ++i) {
@@ -794,7 +785,7 @@ void TfrmFileManager::FinishLoad(bool aStopped) {
       if (item && item->p_ShortFolder() == kRaiz)
         jumps.append(shown + kRaizMark);
       jumps.append(shown);
-      searchItems.append(checkItem(shown, false));
+      searchFolders.append(shown);
     }
     // The folder-jump list stays sorted (case ignored: a locale-aware comparison per pair is too slow for a list
     // of ten thousand folders).
@@ -804,9 +795,7 @@ void TfrmFileManager::FinishLoad(bool aStopped) {
     Util::LetEventsRunNow();
     cxComboBoxContainerFolders->setCurrentIndex(-1);
   }
-  // One insertion for the whole list.
-  searchFolders->appendColumn(searchItems);
-  cxComboBoxSearchFolders->setCurrentIndex(0);
+  SetSearchFolders(searchFolders);
   Util::SetPagesVisible(cxpgcntrlContainerCtrl,
                         {QStringLiteral("Operações"), QStringLiteral("Busca"), QStringLiteral("Configurações")}, true);
   cxCheckListBoxContainer->setEnabled(true);

@@ -206,6 +206,8 @@ private:
   void SetUpFolderTrees();
 
   // ---- Search state ----
+  // The search-folder list after a load: "Todas" ticked, then each folder entry's text.
+  void SetSearchFolders(const QStringList& aFolders);
   int FLastNext = -1;
   int FLastPrior = -1;
   // The marking items of the container's menu, added once the menu exists.

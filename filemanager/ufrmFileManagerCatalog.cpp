@@ -22,7 +22,6 @@
 #include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -388,15 +387,7 @@ void TfrmFileManager::cxBtnLoadWorkClick() {
   FProgress = 0;
   FProgressMax = qMax(catalogo->p_Count() - 1, 0);
   cxComboBoxContainerFolders->clear();
-  auto* searchFolders = static_cast<QStandardItemModel*>(cxComboBoxSearchFolders->model());
-  searchFolders->clear();
-  auto checkItem = [](const QString& aText, bool aChecked) {
-    auto* item = new QStandardItem(aText);
-    item->setCheckable(true);
-    item->setCheckState(aChecked ? Qt::Checked : Qt::Unchecked);
-    return item;
-  };
-  QList<QStandardItem*> searchItems = {checkItem(QStringLiteral("Todas"), true)};
+  QStringList searchFolders;
   QStringList jumps;
   cxCheckListBoxContainer->setEnabled(false);
   lblContainerStatus->setText(QStringLiteral("Carregando..."));
@@ -418,14 +409,13 @@ void TfrmFileManager::cxBtnLoadWorkClick() {
       if (doc->p_ShortFolder() == kRaiz)
         jumps << doc->p_Text() + kRaizMark;
       jumps << doc->p_Text();
-      searchItems.append(checkItem(doc->p_Text(), false));
+      searchFolders.append(doc->p_Text());
     }
   }
   FContainer->SetDeferred(false);
   cxComboBoxContainerFolders->addItems(jumps);
   cxComboBoxContainerFolders->setCurrentIndex(-1);
-  searchFolders->appendColumn(searchItems);
-  cxComboBoxSearchFolders->setCurrentIndex(0);
+  SetSearchFolders(searchFolders);
   cxCheckListBoxContainer->setEnabled(true);
   Util::SelectPageByCaption(cxpgcntrlCatalogue, QStringLiteral("Opções"));
   FCatalogo = true;

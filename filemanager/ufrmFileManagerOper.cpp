@@ -4,6 +4,7 @@
 #include "filemanager/uContainerModel.h"
 #include "filemanager/uContainerTexts.h"
 #include "filemanager/uFolderDrop.h"
+#include "filemanager/uOperationOptions.h"
 #include "filemanager/ufrmFileManager.h"
 #include "filemanager/ufrmNewFolder.h"
 #include "transfer/uRecycleBin.h"
@@ -104,16 +105,7 @@ void TfrmFileManager::SetUpFolderTrees() {
   QCheckBox* semPastas = Box(QStringLiteral("cxCheckBoxContainerSemPastas"));
   QCheckBox* renameAuto = Box(QStringLiteral("cxCheckBoxContainerRenameAuto"));
   QCheckBox* repetidas = Box(QStringLiteral("cxCheckBoxRepetidas"));
-  connect(criaPastas, &QCheckBox::toggled, this, [semPastas](bool on) { semPastas->setChecked(!on); });
-  connect(semPastas, &QCheckBox::toggled, this, [criaPastas, renameAuto, repetidas](bool on) {
-    criaPastas->setChecked(!on);
-    renameAuto->setEnabled(on);
-    repetidas->setEnabled(on);
-  });
-  connect(renameAuto, &QCheckBox::toggled, this, [repetidas](bool on) { repetidas->setChecked(!on); });
-  connect(repetidas, &QCheckBox::toggled, this, [renameAuto](bool on) { renameAuto->setChecked(!on); });
-  renameAuto->setEnabled(false);
-  repetidas->setEnabled(false);
+  LinkOperationOptions(criaPastas, semPastas, renameAuto, repetidas);
 
   // The container menu's immediate deletes.
   pmContainer->addSeparator();

@@ -138,6 +138,23 @@ void CheckEvery(QStandardItemModel* aModel, bool aChecked) {
 
 // ---- The "Busca" page ----
 
+void TfrmFileManager::SetSearchFolders(const QStringList& aFolders) {
+  QStandardItemModel* model = FoldersModel(cxComboBoxSearchFolders);
+  model->clear();
+  auto checkable = [](const QString& aText, bool aChecked) {
+    auto* item = new QStandardItem(aText);
+    item->setCheckable(true);
+    CheckItem(item, aChecked);
+    return item;
+  };
+  QList<QStandardItem*> items = {checkable(QStringLiteral("Todas"), true)};
+  for (const QString& folder : aFolders)
+    items.append(checkable(folder, false));
+  // One insertion for the whole list.
+  model->appendColumn(items);
+  cxComboBoxSearchFolders->setCurrentIndex(0);
+}
+
 QWidget* TfrmFileManager::BuildSearchPage() {
   QWidget* busca = BuildOptionsPage(15, 18);
   auto* layout = static_cast<QVBoxLayout*>(busca->layout());

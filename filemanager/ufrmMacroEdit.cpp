@@ -1,6 +1,7 @@
 #include "filemanager/ufrmMacroEdit.h"
 
 #include "filemanager/uMacro.h"
+#include "filemanager/uOperationOptions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -118,25 +119,9 @@ TfrmOperationEdit::TfrmOperationEdit(QWidget* parent) : TfrmMacroEditBase(parent
       AddBox("cxCheckBoxContainerSemPastas", QStringLiteral("Tudo para a pasta de destino sem estrutura de pastas"));
   cxCheckBoxCriaPastas =
       AddBox("cxCheckBoxContainerCriaPastas", QStringLiteral("Criar estrutura de pastas no destino"));
-  connect(cxCheckBoxCriaPastas, &QCheckBox::toggled, this, &TfrmOperationEdit::CriaPastasChange);
-  connect(cxCheckBoxSemPastas, &QCheckBox::toggled, this, &TfrmOperationEdit::SemPastasChange);
-  connect(cxCheckBoxRenameAuto, &QCheckBox::toggled, this, &TfrmOperationEdit::RenomearChange);
-  connect(cxCheckBoxRepetidas, &QCheckBox::toggled, this, &TfrmOperationEdit::RepetidasChange);
+  LinkOperationOptions(cxCheckBoxCriaPastas, cxCheckBoxSemPastas, cxCheckBoxRenameAuto, cxCheckBoxRepetidas);
   cxCheckBoxCriaPastas->setChecked(true);
-  SemPastasChange(false);
 }
-
-void TfrmOperationEdit::CriaPastasChange(bool aOn) { cxCheckBoxSemPastas->setChecked(!aOn); }
-
-void TfrmOperationEdit::SemPastasChange(bool aOn) {
-  cxCheckBoxCriaPastas->setChecked(!aOn);
-  cxCheckBoxRenameAuto->setEnabled(aOn);
-  cxCheckBoxRepetidas->setEnabled(aOn);
-}
-
-void TfrmOperationEdit::RenomearChange(bool aOn) { cxCheckBoxRepetidas->setChecked(!aOn); }
-
-void TfrmOperationEdit::RepetidasChange(bool aOn) { cxCheckBoxRenameAuto->setChecked(!aOn); }
 
 bool TfrmOperationEdit::Edit(TMacroOperation& aOperation) {
   edtDestino->setText(aOperation.p_Destino());

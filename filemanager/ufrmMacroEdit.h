@@ -62,12 +62,6 @@ public:
   bool Edit(TMacroOperation& aOperation);
 
 private:
-  // The interlocks of the file manager's operation options.
-  void CriaPastasChange(bool aOn);
-  void SemPastasChange(bool aOn);
-  void RenomearChange(bool aOn);
-  void RepetidasChange(bool aOn);
-
   QLineEdit* edtDestino;
   QCheckBox* cxCheckBoxAutoStart;
   QCheckBox* cxCheckBoxRepetidas;

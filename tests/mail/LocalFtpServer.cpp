@@ -1,7 +1,8 @@
 #include "tests/mail/LocalFtpServer.h"
 
+#include "tests/mail/LocalPythonServer.h"
+
 #include <QDir>
-#include <QTcpServer>
 
 namespace TestSupport {
 
@@ -32,36 +33,13 @@ TLocalFtpServer::~TLocalFtpServer() { Stop(); }
 
 bool TLocalFtpServer::Start(const QString& root) {
   QDir().mkpath(root);
-  {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-      return false;
-    FPort = probe.serverPort();
-  }
-  FProcess = std::make_unique<QProcess>();
-  FProcess->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  FProcess->start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kServerScript), root,
-                                                       QString::number(FPort), User, Password});
-  if (!FProcess->waitForStarted(10000))
+  FPort = LocalPythonServer::FreePort();
+  if (FPort == 0)
     return false;
-  QByteArray output;
-  while (!output.contains("READY")) {
-    if (!FProcess->waitForReadyRead(15000))
-      return false;
-    output += FProcess->readAllStandardOutput();
-  }
-  return true;
+  FProcess = LocalPythonServer::Start(kServerScript, {root, QString::number(FPort), User, Password});
+  return FProcess != nullptr;
 }
 
-void TLocalFtpServer::Stop() {
-  if (!FProcess)
-    return;
-  FProcess->closeWriteChannel();
-  if (!FProcess->waitForFinished(5000)) {
-    FProcess->kill();
-    FProcess->waitForFinished(2000);
-  }
-  FProcess.reset();
-}
+void TLocalFtpServer::Stop() { LocalPythonServer::Stop(FProcess); }
 
 } // namespace TestSupport

@@ -1,5 +1,7 @@
 #include "tests/mail/LocalSmtpServer.h"
 
+#include "tests/mail/LocalPythonServer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -155,38 +157,16 @@ TLocalSmtpServer::~TLocalSmtpServer() { Stop(); }
 bool TLocalSmtpServer::Start(const QString& folder, const QString& certificate, const QString& key) {
   FFolder = folder;
   QDir().mkpath(folder);
-  {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-      return false;
-    FPort = probe.serverPort();
-  }
-  FProcess = std::make_unique<QProcess>();
-  FProcess->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  FProcess->start(QStringLiteral("/usr/bin/python3"),
-                  QStringList{QStringLiteral("-c"), QString::fromUtf8(kServerScript), folder, QString::number(FPort)} +
-                      (certificate.isEmpty() ? QStringList() : QStringList{certificate, key}));
-  if (!FProcess->waitForStarted(10000))
+  FPort = LocalPythonServer::FreePort();
+  if (FPort == 0)
     return false;
-  QByteArray output;
-  while (!output.contains("READY")) {
-    if (!FProcess->waitForReadyRead(15000))
-      return false;
-    output += FProcess->readAllStandardOutput();
-  }
-  return true;
+  FProcess = LocalPythonServer::Start(kServerScript,
+                                      QStringList{folder, QString::number(FPort)} +
+                                          (certificate.isEmpty() ? QStringList() : QStringList{certificate, key}));
+  return FProcess != nullptr;
 }
 
-void TLocalSmtpServer::Stop() {
-  if (!FProcess)
-    return;
-  FProcess->closeWriteChannel();
-  if (!FProcess->waitForFinished(5000)) {
-    FProcess->kill();
-    FProcess->waitForFinished(2000);
-  }
-  FProcess.reset();
-}
+void TLocalSmtpServer::Stop() { LocalPythonServer::Stop(FProcess); }
 
 QList<TReceivedMail> TLocalSmtpServer::Received() const {
   QList<TReceivedMail> mails;

@@ -25,8 +25,8 @@ QString TFakeRenameFiles::Fails(const QString& aOperation, const QString& aPath,
 
 bool TFakeRenameFiles::ParentExists(const QString& aPath) const { return Folders.contains(Parent(aPath)); }
 
-QString TFakeRenameFiles::Move(const QString& aFrom, const QString& aTo) {
-  if (QString failed = Fails(QStringLiteral("move"), aFrom, aTo); !failed.isEmpty())
+QString TFakeRenameFiles::Refusal(const QString& aStep, const QString& aFrom, const QString& aTo) {
+  if (QString failed = Fails(aStep, aFrom, aTo); !failed.isEmpty())
     return failed;
   if (!Files.contains(aFrom))
     return QStringLiteral("Arquivo não encontrado");
@@ -34,19 +34,19 @@ QString TFakeRenameFiles::Move(const QString& aFrom, const QString& aTo) {
     return QStringLiteral("Já existe um arquivo com este nome");
   if (!ParentExists(aTo))
     return QStringLiteral("Pasta inexistente");
+  return QString();
+}
+
+QString TFakeRenameFiles::Move(const QString& aFrom, const QString& aTo) {
+  if (QString refused = Refusal(QStringLiteral("move"), aFrom, aTo); !refused.isEmpty())
+    return refused;
   Files.insert(aTo, Files.take(aFrom));
   return QString();
 }
 
 QString TFakeRenameFiles::Copy(const QString& aFrom, const QString& aTo) {
-  if (QString failed = Fails(QStringLiteral("copy"), aFrom, aTo); !failed.isEmpty())
-    return failed;
-  if (!Files.contains(aFrom))
-    return QStringLiteral("Arquivo não encontrado");
-  if (Kind(aTo) != fkNone)
-    return QStringLiteral("Já existe um arquivo com este nome");
-  if (!ParentExists(aTo))
-    return QStringLiteral("Pasta inexistente");
+  if (QString refused = Refusal(QStringLiteral("copy"), aFrom, aTo); !refused.isEmpty())
+    return refused;
   Files.insert(aTo, Files.value(aFrom));
   return QString();
 }

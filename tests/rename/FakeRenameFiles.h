@@ -33,4 +33,6 @@ public:
 private:
   QString Fails(const QString& aOperation, const QString& aPath, const QString& aOther = QString());
   bool ParentExists(const QString& aPath) const;
+  // Why a move or copy from aFrom to aTo is refused (a scripted failure first); empty when it may go.
+  QString Refusal(const QString& aStep, const QString& aFrom, const QString& aTo);
 };
