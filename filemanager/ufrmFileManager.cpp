@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
+#include <functional>
 #include <sys/stat.h>
 #include <vector>
 
@@ -214,9 +215,7 @@ TfrmFileManager::TfrmFileManager(QWidget* parent) : TformBasic(parent) {
   LoadSettings();
   // Both trees open at the user's home folder rather than the root of the file system.
   ShowSourceFolder(QDir::homePath());
-  const QModelIndex home = FReceiveModel->index(QDir::homePath());
-  cxShellTreeViewReceive->setCurrentIndex(home);
-  cxShellTreeViewReceive->scrollTo(home);
+  ShowTreeFolder(cxShellTreeViewReceive, QDir::homePath());
   p_FrameTopTitle(QStringLiteral("Zenva - Gerenciador de arquivos"));
   setWindowTitle(QStringLiteral("Zenva - Gerenciador de arquivos"));
 }
@@ -509,10 +508,18 @@ QCheckBox* TfrmFileManager::Box(const QString& aName) const { return findChild<Q
 QString TfrmFileManager::BaseFolder() const { return ContainerTexts::NormalBase(edtPastaBase->text()); }
 
 void TfrmFileManager::ShowSourceFolder(const QString& aFolder) {
-  const QModelIndex folder = FSourceTreeModel->index(aFolder);
-  cxShellTreeViewPastaBase->setCurrentIndex(folder);
-  cxShellTreeViewPastaBase->scrollTo(folder);
+  ShowTreeFolder(cxShellTreeViewPastaBase, aFolder);
   cxShellListViewPastaBase->setRootIndex(FSourceModel->index(aFolder));
+}
+
+void TfrmFileManager::ShowTreeFolder(QTreeView* aTree, const QString& aFolder) {
+  auto* model = static_cast<QFileSystemModel*>(aTree->model());
+  const QModelIndex folder = model->index(aFolder);
+  aTree->setCurrentIndex(folder);
+  // The way down is opened, so the folder shows where the user finds it.
+  for (QModelIndex above = folder.parent(); above.isValid(); above = above.parent())
+    aTree->expand(above);
+  aTree->scrollTo(folder);
 }
 
 // ---- Settings ----

@@ -184,6 +184,8 @@ private:
   QString BaseFolder() const;
   // Chooses the folder in the source tree and shows its contents in the list under it.
   void ShowSourceFolder(const QString& aFolder);
+  // Makes a folder a tree's current one, with its way down opened.
+  void ShowTreeFolder(QTreeView* aTree, const QString& aFolder);
   void AddFolderEntry(const QString& aText, const QString& aShortFolder);
   void AddFileEntry(const QString& aFolder, const QString& aName, bool aLink, const QString& aShortFolder);
   // Walks a sub-folder: its files, then each sub-folder followed at once by its own walk. False when stopped.
