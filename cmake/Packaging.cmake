@@ -42,9 +42,11 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/quorvel/quorvel)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # The libraries the program links are worked out by dpkg-shlibdeps; these are what it loads without a link:
 # Qt's image-format plugins (the platform plugin xcb comes with libqt6gui6), libVLC's plugins, the fonts the
-# style sheets name and ImageMagick's extra coders (Windows metafiles). Qt's Wayland platform plugin serves Wayland
+# style sheets name, ImageMagick's extra coders (Windows metafiles) and the system's trusted certificates, which
+# mail and the update check servers against. Qt's Wayland platform plugin serves Wayland
 # sessions natively (XWayland works without it).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-image-formats-plugins, vlc-plugin-base, fonts-dejavu-core, libmagickcore-6.q16-6-extra")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-image-formats-plugins, vlc-plugin-base, fonts-dejavu-core, libmagickcore-6.q16-6-extra, ca-certificates")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 include(CPack)

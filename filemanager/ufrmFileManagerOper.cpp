@@ -8,6 +8,7 @@
 #include "filemanager/ufrmFileManager.h"
 #include "filemanager/ufrmNewFolder.h"
 #include "transfer/uRecycleBin.h"
+#include "transfer/uTrashQuestion.h"
 #include "transfer/ufrmCopyMove.h"
 #include "util/Dialogs.h"
 #include "util/LetEventsRun.h"
@@ -240,20 +241,12 @@ void TfrmFileManager::RunOperation(const TSetCopyOperation& aOperation) {
   FCopyMove->setOperation(aOperation);
   FCopyMove->addItens(lines);
   FCopyMove->hide();
+  // Asked before the run starts: "Sim" must never empty what this delete is about to put in the trash.
+  if (aOperation.Has(coDelete))
+    Transfer::AskEmptyTrashBeforeDelete(this, QStringLiteral("A Lixeira do windows não está vazia. Limpar agora?\n "
+                                                             "(Isto facilita a recuperação de arquivos.)"));
   if (Box(QStringLiteral("cxCheckBoxAutoStart"))->isChecked())
     FCopyMove->Start();
-  if (aOperation.Has(coDelete)) {
-    // Emptying the trash before a delete keeps what this delete puts there easy to find and restore.
-    for (const QString& trash : RecycleBinFolders()) {
-      qint64 size = 0, count = 0;
-      if (!QueryRecycleBin(trash, size, count) || (size == 0 && count == 0))
-        continue;
-      if (Util::Dialogs().Question(QStringLiteral("A Lixeira do windows não está vazia. Limpar agora?\n (Isto "
-                                                  "facilita a recuperação de arquivos.)"),
-                                   QString(), true))
-        EmptyRecycleBin(this);
-    }
-  }
   // An automatic start that ended with the window closing returns at once without showing it again.
   FCopyMove->exec();
   delete FCopyMove;

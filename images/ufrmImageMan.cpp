@@ -5,6 +5,7 @@
 #include "images/ufrmAlbumDialogs.h"
 #include "transfer/frmCopyMoveA.h"
 #include "transfer/uRecycleBin.h"
+#include "transfer/uTrashQuestion.h"
 #include "util/Dialogs.h"
 #include "util/Exceptions.h"
 #include "util/LetEventsRun.h"
@@ -1425,20 +1426,13 @@ void TfrmImageMan::RunOperation(QListWidget* aList, TCopyOperation aOperation) {
   queue->setOperation(set);
   queue->addItens(lines);
   queue->hide();
+  // Asked before the run starts: "Sim" must never empty what this delete is about to put in the trash.
+  if (aOperation == coDelete)
+    Transfer::AskEmptyTrashBeforeDelete(
+        this, QStringLiteral(
+                  "A Lixeira do windows não está vazia. Limpar agora?\r (Isto facilita a recuperação de arquivos.)"));
   if (cxCheckBoxAutoStart->isChecked())
     queue->Start();
-  if (aOperation == coDelete) {
-    for (const QString& trash : RecycleBinFolders()) {
-      qint64 size = 0;
-      qint64 count = 0;
-      if (QueryRecycleBin(trash, size, count) && count > 0 &&
-          Util::Dialogs().Question(
-              QStringLiteral(
-                  "A Lixeira do windows não está vazia. Limpar agora?\r (Isto facilita a recuperação de arquivos.)"),
-              QString(), true))
-        EmptyRecycleBin(this);
-    }
-  }
   queue->exec();
   delete queue;
 }

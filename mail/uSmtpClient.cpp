@@ -1,5 +1,7 @@
 #include "mail/uSmtpClient.h"
 
+#include "mail/uTlsTrust.h"
+
 #include "util/Exceptions.h"
 #include "util/InstallSettings.h"
 #include "util/LetEventsRun.h"
@@ -110,25 +112,6 @@ void Check(CURLcode code, const char* errorBuffer) {
     throw Util::EInOutError(QStringLiteral("Os certificados confiáveis não puderam ser carregados (") + text +
                             QStringLiteral(")."));
   throw Util::EInOutError(text);
-}
-
-// The certificates a connection trusts when the installation names a file of its own: the system's store and that
-// file together (libcurl would otherwise use the file instead of the store). Empty: the system's store alone.
-QByteArray TrustedCertificates(CURL* easy) {
-  const QString extra = Util::TlsCaFile();
-  if (extra.isEmpty())
-    return QByteArray();
-  QFile own(extra);
-  if (!own.open(QIODevice::ReadOnly))
-    throw Util::EInOutError(QStringLiteral("Não foi possível ler o arquivo de certificados (TlsCaFile) ") + extra);
-  QByteArray bundle;
-  char* systemStore = nullptr;
-  if (curl_easy_getinfo(easy, CURLINFO_CAINFO, &systemStore) != CURLE_OK || !systemStore || !*systemStore)
-    systemStore = const_cast<char*>("/etc/ssl/certs/ca-certificates.crt");
-  QFile system(QFile::decodeName(systemStore));
-  if (system.open(QIODevice::ReadOnly))
-    bundle = system.readAll() + "\n";
-  return bundle + own.readAll();
 }
 
 // Runs the transfer through the multi interface so that pending user-interface events keep running.
@@ -318,12 +301,8 @@ void TSmtpClient::Send(const TSmtpSettings& settings, const TMailMessage& messag
   // STARTTLS whenever the server offers it, and always before an account is sent: credentials never travel in
   // the clear. The server's certificate is verified against the trusted certificates.
   curl_easy_setopt(e, CURLOPT_USE_SSL, static_cast<long>(settings.UseAuthentication ? CURLUSESSL_ALL : CURLUSESSL_TRY));
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  QByteArray trusted = TrustedCertificates(e);
-  curl_blob trustedBlob{trusted.data(), size_t(trusted.size()), CURL_BLOB_NOCOPY};
-  if (!trusted.isEmpty())
-    curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &trustedBlob);
+  TTlsTrust trust;
+  trust.Apply(e);
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(settings.ConnectTimeoutSeconds));
   curl_easy_setopt(e, CURLOPT_TIMEOUT, static_cast<long>(settings.TransferTimeoutSeconds));
   const QByteArray user = settings.UserName.toUtf8();

@@ -1,5 +1,8 @@
 #include "mail/uWebUpdate.h"
 
+#include "mail/uTlsTrust.h"
+
+#include "util/Exceptions.h"
 #include "util/InstallSettings.h"
 #include "util/LetEventsRun.h"
 #include "util/Util.h"
@@ -16,6 +19,7 @@
 #include <curl/curl.h>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sodium.h>
 
 namespace WebUpdate {
@@ -228,23 +232,15 @@ TWebUpdate::TFetch TWebUpdate::Fetch(const QString& aName, qint64 aLimit, QByteA
   }
   char errorText[CURL_ERROR_SIZE] = {0};
   CURL* e = easy.get();
-  // Certificates the installation trusts besides the system's: one bundle of the system's and those.
-  QByteArray trusted;
-  curl_blob trustedBlob{};
-  const QString caFile = Util::InstallSetting(QStringLiteral("TlsCaFile")).trimmed();
-  if (!caFile.isEmpty()) {
-    char* systemCa = nullptr;
-    if (curl_easy_getinfo(e, CURLINFO_CAINFO, &systemCa) == CURLE_OK && systemCa) {
-      QFile system(QFile::decodeName(systemCa));
-      if (system.open(QIODevice::ReadOnly))
-        trusted = system.readAll() + '\n';
-    }
-    QFile extra(caFile);
-    if (extra.open(QIODevice::ReadOnly))
-      trusted += extra.readAll();
-    trustedBlob = {trusted.data(), size_t(trusted.size()), CURL_BLOB_NOCOPY};
-    curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &trustedBlob);
+  // The system's certificates and the installation's "TlsCaFile", read as mail reads them.
+  std::optional<Mail::TTlsTrust> trust;
+  try {
+    trust.emplace();
+  } catch (const Util::EInOutError& error) {
+    aError = error.Message();
+    return TFetch::Failed;
   }
+  trust->Apply(e);
   curl_easy_setopt(e, CURLOPT_URL, address.constData());
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "ftp");
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);

@@ -3,6 +3,7 @@
 #include "mail/ufrmSMTPConfig.h"
 #include "mail/uCrashMailer.h"
 #include "mail/uSmtpClient.h"
+#include "mail/uTlsTrust.h"
 #include "tests/mail/LocalSmtpServer.h"
 #include "tests/support/QuorvelTest.h"
 #include "util/Exceptions.h"
@@ -395,6 +396,18 @@ TEST_F(SMTPConfigTest, StartTlsSendsOnlyToACertificateTheInstallationTrusts) {
   ASSERT_EQ(server.Received().size(), 1);
   EXPECT_EQ(server.Received().first().RcptTo, QStringList{"destino@exemplo.test"});
   EXPECT_FALSE(server.AuthAttempts().isEmpty()) << "the account is sent once the connection is secured";
+
+  // A machine with no system store (a minimal installation) still trusts the installation's own file.
+  struct TStoreBack {
+    ~TStoreBack() { Mail::SetSystemCertificateStore(QString()); }
+  } storeBack;
+  Mail::SetSystemCertificateStore(TempPath("sem-certificados/ca-certificates.crt"));
+  ASSERT_NO_THROW(Mail::TSmtpClient().Send(settings, message));
+  EXPECT_EQ(server.Received().size(), 2);
+  // With neither, nothing is trusted and nothing is sent.
+  UseInstallSettings(InstallText() + "TlsCaFile=\n");
+  EXPECT_THROW(Mail::TSmtpClient().Send(settings, message), Util::EInOutError);
+  EXPECT_EQ(server.Received().size(), 2);
 }
 
 TEST(SmtpMessageTextTest, AddressesAndHeaderTexts) {

@@ -1,4 +1,5 @@
-// The one main() of every test program: a QApplication on the offscreen platform, created once, with a private
+// The one main() of every test program: a QApplication on the offscreen platform (on the private X display of
+// scripts/with-xvfb for real-window tests), created once, with a private
 // HOME so that nothing a test does can reach the real user's folders.
 
 #include <QApplication>
@@ -7,7 +8,9 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Real-window tests run on a private X display (scripts/with-xvfb), all others off screen.
+  if (qEnvironmentVariable("QUORVEL_REAL_WINDOW") != QStringLiteral("1"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   // A process-wide private home; each test's fixture then gives it fresh folders of its own.
   static QTemporaryDir processHome(QDir::tempPath() + QStringLiteral("/quorvel-test-XXXXXX"));
   qputenv("HOME", processHome.path().toLocal8Bit());
