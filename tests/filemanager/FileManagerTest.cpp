@@ -5,7 +5,7 @@
 #include "filemanager/ufrmFileManager.h"
 #include "media/uViewerPane.h"
 #include "shell/uFrameTop.h"
-#include "tests/images/PictureFixtures.h"
+#include "tests/media/PictureFixtures.h"
 #include "tests/support/QuorvelTest.h"
 #include "util/Exceptions.h"
 #include "util/Util.h"
