@@ -74,7 +74,7 @@ protected:
     QuorvelTest::SetUp();
     ASSERT_TRUE(FServerUp) << "the local FTP server (pyftpdlib with TLS) did not start";
     InitSharedState();
-    UseInstallSettings("TlsCaFile=" + FCertificate.toUtf8() + "\n");
+    UseInstallSettings("[Install]\nTlsCaFile=" + FCertificate.toUtf8() + "\n");
     Util::AppFileVersion = "2.0.9";
     QDir(ServerFolder()).removeRecursively();
     QDir().mkpath(ServerFolder());
@@ -267,7 +267,7 @@ TEST_F(WebUpdateTest, ANamedAccountTravelsOnlyInsideTrustedTls) {
 
   // A certificate the installation does not trust: nothing is sent either.
   const int before = int(FServer->UserNames().size());
-  UseInstallSettings("TlsCaFile=\n");
+  UseInstallSettings("[Install]\nTlsCaFile=\n");
   result = TWebUpdate(settings).Check("2.0");
   EXPECT_EQ(result.Status, TUpdateStatus::usCannotConnect) << result.Message.toStdString();
   EXPECT_EQ(FServer->UserNames().size(), before);
@@ -277,7 +277,7 @@ TEST_F(WebUpdateTest, ANamedAccountTravelsOnlyInsideTrustedTls) {
     ~TStoreBack() { Mail::SetSystemCertificateStore(QString()); }
   } storeBack;
   Mail::SetSystemCertificateStore(TempPath("sem-certificados/ca-certificates.crt"));
-  UseInstallSettings("TlsCaFile=" + FCertificate.toUtf8() + "\n");
+  UseInstallSettings("[Install]\nTlsCaFile=" + FCertificate.toUtf8() + "\n");
   result = TWebUpdate(settings).Check("2.0");
   EXPECT_EQ(result.Status, TUpdateStatus::usNewVersion) << result.Message.toStdString();
   EXPECT_EQ(FServer->UserNames().mid(before), QStringList{TestSupport::TLocalFtpServer::User});
