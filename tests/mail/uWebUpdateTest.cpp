@@ -250,7 +250,7 @@ TEST_F(WebUpdateTest, ANamedAccountTravelsOnlyInsideTrustedTls) {
   // A server without TLS never sees the account; anonymous access goes on in the clear.
   const QString plainRoot = TempPath("plano/ftp");
   QDir().mkpath(plainRoot + "/public_ftp/apps/quorvel/32");
-  for (const QString& name : {"quorvel32.INF", "quorvel32.INF.sig"})
+  for (const char* name : {"quorvel32.INF", "quorvel32.INF.sig"})
     ASSERT_TRUE(QFile::copy(ServerFolder() + "/" + name, plainRoot + "/public_ftp/apps/quorvel/32/" + name));
   TestSupport::TLocalFtpServer plain;
   ASSERT_TRUE(plain.Start(plainRoot));
