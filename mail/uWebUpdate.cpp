@@ -244,8 +244,10 @@ TWebUpdate::TFetch TWebUpdate::Fetch(const QString& aName, qint64 aLimit, QByteA
   curl_easy_setopt(e, CURLOPT_URL, address.constData());
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "ftp");
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  // A named account travels only inside TLS; anonymous access tries TLS and goes on in the clear without it.
-  curl_easy_setopt(e, CURLOPT_USE_SSL, long(user.isEmpty() ? CURLUSESSL_TRY : CURLUSESSL_ALL));
+  // A named account travels only inside TLS: the control connection must be secured before it is sent (the files
+  // themselves are public, and checked against the signed description). Anonymous access tries TLS for both and
+  // goes on in the clear without it.
+  curl_easy_setopt(e, CURLOPT_USE_SSL, long(user.isEmpty() ? CURLUSESSL_TRY : CURLUSESSL_CONTROL));
   if (!user.isEmpty()) {
     curl_easy_setopt(e, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(e, CURLOPT_PASSWORD, password.constData());

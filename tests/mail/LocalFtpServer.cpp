@@ -27,6 +27,14 @@ else:
     Base = FTPHandler
 
 class Handler(Base):
+    # pyftpdlib's TLS data connections fail with libcurl's (the handshake is reset): only clear data is offered,
+    # as many servers do; the control connection stays secured.
+    def ftp_PROT(self, line):
+        if line.strip().upper() == 'P':
+            self.respond('536 PROT P not supported.')
+            return
+        return super().ftp_PROT(line)
+
     def ftp_USER(self, line):
         with open(userlog, 'a') as log:
             log.write(line + '\n')

@@ -1,7 +1,8 @@
 #pragma once
 // A real FTP server on 127.0.0.1 for the update tests: Debian's pyftpdlib run by /usr/bin/python3 on a free port,
 // serving a folder read-only to anonymous users and to the account User / Password, in the clear or, given a
-// certificate and its key, with TLS offered (AUTH TLS, which needs Debian's python3-openssl).
+// certificate and its key, with TLS offered on the control connection (AUTH TLS, which needs Debian's
+// python3-openssl; data connections stay clear).
 
 #include <QProcess>
 #include <QString>
