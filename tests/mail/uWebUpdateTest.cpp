@@ -280,7 +280,9 @@ TEST_F(WebUpdateTest, ANamedAccountTravelsOnlyInsideTrustedTls) {
   UseInstallSettings("[Install]\nTlsCaFile=" + FCertificate.toUtf8() + "\n");
   result = TWebUpdate(settings).Check("2.0");
   EXPECT_EQ(result.Status, TUpdateStatus::usNewVersion) << result.Message.toStdString();
-  EXPECT_EQ(FServer->UserNames().mid(before), QStringList{TestSupport::TLocalFtpServer::User});
+  // One login for the description, one for its signature, both after AUTH TLS.
+  EXPECT_EQ(FServer->UserNames().mid(before),
+            QStringList({TestSupport::TLocalFtpServer::User, TestSupport::TLocalFtpServer::User}));
 }
 
 TEST_F(WebUpdateTest, VersionsCompareByNumericParts) {
