@@ -274,6 +274,13 @@ void TAlbum::CriarManager(const QString& aPath, const QString& aName) {
                                            QLatin1Char('_') + aName, QStringLiteral(".Album"));
 }
 
+void TAlbum::CriarManager(const QString& aPath, const QString& aName, const QStringList& aLines) {
+  FPath = aPath;
+  FManager.reset();
+  FManager = std::make_unique<TIniManager>(Util::SetTrailingChar(aPath, QLatin1Char('/'), true), aLines,
+                                           QLatin1Char('_') + aName, QStringLiteral(".Album"));
+}
+
 void TAlbum::ReadHeader() {
   TIniManager& doc = *FManager;
   FName = ReadString(doc, kInfo, QStringLiteral("Nome"));
