@@ -1,8 +1,8 @@
 #include "images/ufrmImageMan.h"
 
-#include "images/uPictures.h"
-#include "images/uThumbModel.h"
 #include "images/ufrmAlbumDialogs.h"
+#include "media/uPictures.h"
+#include "media/uThumbModel.h"
 #include "transfer/frmCopyMoveA.h"
 #include "transfer/uRecycleBin.h"
 #include "transfer/uTrashQuestion.h"

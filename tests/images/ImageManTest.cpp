@@ -4,7 +4,7 @@
 #include "images/ufrmAlbumDialogs.h"
 #include "images/ufrmImageMan.h"
 #include "storage/StorageText.h"
-#include "tests/images/PictureFixtures.h"
+#include "tests/media/PictureFixtures.h"
 #include "tests/support/QuorvelTest.h"
 #include "util/Util.h"
 

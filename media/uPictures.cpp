@@ -1,4 +1,4 @@
-#include "images/uPictures.h"
+#include "media/uPictures.h"
 
 #include "media/uPictureRead.h"
 

@@ -1,9 +1,9 @@
 // Pictures: every kind the program shows opens, and thumbnails follow the shared cache's rules (name, size,
 // texts, modes, stale and foreign ones, unreadable files).
 
-#include "images/uPictures.h"
-#include "images/uThumbModel.h"
-#include "tests/images/PictureFixtures.h"
+#include "media/uPictures.h"
+#include "media/uThumbModel.h"
+#include "tests/media/PictureFixtures.h"
 #include "tests/support/QuorvelTest.h"
 
 #include <QBuffer>
