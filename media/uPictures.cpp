@@ -46,10 +46,7 @@ bool WritePng(const QString& aPath, const QImage& aImage) {
   if (!file.open(QIODevice::WriteOnly))
     return false;
   file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  QImageWriter writer(&file, "png");
-  for (const QString& key : aImage.textKeys())
-    writer.setText(key, aImage.text(key));
-  if (!writer.write(aImage)) {
+  if (!WriteThumbnailPng(&file, aImage)) {
     file.cancelWriting();
     return false;
   }
@@ -120,8 +117,8 @@ QImage Thumbnail(const QString& aPath, TThumbSize aSize, bool* aMade) {
   const QString thumbPath = ThumbnailPath(aPath, aSize);
   {
     // The texts are taken from the read image: the reader's own text lookup splits keys at their first colon.
-    QImageReader cached(thumbPath, "png");
-    const QImage image = cached.canRead() ? cached.read() : QImage();
+    QFile cached(thumbPath);
+    const QImage image = cached.open(QIODevice::ReadOnly) ? ReadThumbnailPng(&cached) : QImage();
     if (!image.isNull() && image.text(QString::fromLatin1(kUriKey)) == uri &&
         image.text(QString::fromLatin1(kMTimeKey)) == mtime)
       return image;
@@ -161,6 +158,18 @@ QImage Thumbnail(const QString& aPath, TThumbSize aSize, bool* aMade) {
   if (aMade != nullptr)
     *aMade = true;
   return image;
+}
+
+QImage ReadThumbnailPng(QIODevice* aDevice) {
+  QImageReader reader(aDevice, "png");
+  return reader.canRead() ? reader.read() : QImage();
+}
+
+bool WriteThumbnailPng(QIODevice* aDevice, const QImage& aImage) {
+  QImageWriter writer(aDevice, "png");
+  for (const QString& key : aImage.textKeys())
+    writer.setText(key, aImage.text(key));
+  return writer.write(aImage);
 }
 
 } // namespace Pictures
