@@ -356,7 +356,9 @@ void TAlbum::Save() {
   FNotPlaced.clear();
   if (FCreateFolder)
     Util::ForceFolders(Util::SetTrailingChar(FPath, QLatin1Char('/'), false));
-  CriarManager(FPath, FName);
+  // A fresh document, not the file read again: sections the album no longer has (a document from elsewhere may
+  // name its items otherwise) would come back as items on the next load.
+  CriarManager(FPath, FName, QStringList());
   TIniManager& doc = *FManager;
   const bool place = FCreateFolder && (FOper == QLatin1String("Copy") || FOper == QLatin1String("Move"));
   const bool move = FOper == QLatin1String("Move");
