@@ -166,9 +166,9 @@ QImage ReadThumbnailPng(QIODevice* aDevice) {
 }
 
 bool WriteThumbnailPng(QIODevice* aDevice, const QImage& aImage) {
+  // The PNG writer stores the image's own texts. Handing them to QImageWriter::setText as well would add, for each,
+  // a text "Thumb" cut at the key's first colon ("Thumb" = ":URI: file:///...") to the shared cache's file.
   QImageWriter writer(aDevice, "png");
-  for (const QString& key : aImage.textKeys())
-    writer.setText(key, aImage.text(key));
   return writer.write(aImage);
 }
 
