@@ -13,6 +13,7 @@
 #include <QImageWriter>
 #include <QSaveFile>
 #include <QUrl>
+#include <QtEndian>
 
 namespace Pictures {
 
@@ -51,6 +52,27 @@ bool WritePng(const QString& aPath, const QImage& aImage) {
     return false;
   }
   return file.commit();
+}
+
+constexpr qsizetype kMaxThumbnailFile = 16 * 1024 * 1024;
+
+// True when aBytes start with the PNG signature and every chunk up to "IEND" (length, type, data, CRC) lies within
+// them; bytes after "IEND" are left to the decoder, which ignores them.
+bool ChunksFit(const QByteArray& aBytes) {
+  static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+  if (!aBytes.startsWith(signature))
+    return false;
+  qsizetype at = signature.size();
+  while (at + 12 <= aBytes.size()) {
+    const quint32 length = qFromBigEndian<quint32>(aBytes.constData() + at);
+    if (length > quint64(aBytes.size() - at - 12))
+      return false;
+    const bool end = QByteArrayView(aBytes).sliced(at + 4, 4) == "IEND";
+    at += 12 + qsizetype(length);
+    if (end)
+      return true;
+  }
+  return false;
 }
 
 QString FailFolder() {
@@ -161,7 +183,15 @@ QImage Thumbnail(const QString& aPath, TThumbSize aSize, bool* aMade) {
 }
 
 QImage ReadThumbnailPng(QIODevice* aDevice) {
-  QImageReader reader(aDevice, "png");
+  // The decoder is given only a PNG whose chunks all lie inside the file: libpng sets aside the length a chunk
+  // claims before it finds the file too short, so a damaged cache file of a few bytes could cost a gigabyte and
+  // seconds. A thumbnail is small; anything past kMaxThumbnailFile is no thumbnail of the cache either.
+  QByteArray bytes = aDevice->read(kMaxThumbnailFile + 1);
+  if (bytes.size() > kMaxThumbnailFile || !ChunksFit(bytes))
+    return {};
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "png");
   return reader.canRead() ? reader.read() : QImage();
 }
 
