@@ -274,6 +274,13 @@ void TAlbum::CriarManager(const QString& aPath, const QString& aName) {
                                            QLatin1Char('_') + aName, QStringLiteral(".Album"));
 }
 
+void TAlbum::CriarManager(const QString& aPath, const QString& aName, const QStringList& aLines) {
+  FPath = aPath;
+  FManager.reset();
+  FManager = std::make_unique<TIniManager>(Util::SetTrailingChar(aPath, QLatin1Char('/'), true), aLines,
+                                           QLatin1Char('_') + aName, QStringLiteral(".Album"));
+}
+
 void TAlbum::ReadHeader() {
   TIniManager& doc = *FManager;
   FName = ReadString(doc, kInfo, QStringLiteral("Nome"));
@@ -349,7 +356,9 @@ void TAlbum::Save() {
   FNotPlaced.clear();
   if (FCreateFolder)
     Util::ForceFolders(Util::SetTrailingChar(FPath, QLatin1Char('/'), false));
-  CriarManager(FPath, FName);
+  // A fresh document, not the file read again: sections the album no longer has (a document from elsewhere may
+  // name its items otherwise) would come back as items on the next load.
+  CriarManager(FPath, FName, QStringList());
   TIniManager& doc = *FManager;
   const bool place = FCreateFolder && (FOper == QLatin1String("Copy") || FOper == QLatin1String("Move"));
   const bool move = FOper == QLatin1String("Move");

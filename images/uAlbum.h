@@ -98,6 +98,8 @@ public:
   // Opens the document "_" + aName + ".Album" in aPath (an existing file is read; EConvertError when it does not
   // convert, EInOutError when it cannot be read).
   void CriarManager(const QString& aPath, const QString& aName);
+  // The same document with the content of aLines, the decoded lines of an album file, instead of its file.
+  void CriarManager(const QString& aPath, const QString& aName, const QStringList& aLines);
   // The album's own values; nothing when the folder does not exist or the name is empty. Missing keys read as
   // empty, 0 or false.
   void LoadCabecalho();

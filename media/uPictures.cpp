@@ -13,6 +13,7 @@
 #include <QImageWriter>
 #include <QSaveFile>
 #include <QUrl>
+#include <QtEndian>
 
 namespace Pictures {
 
@@ -46,14 +47,32 @@ bool WritePng(const QString& aPath, const QImage& aImage) {
   if (!file.open(QIODevice::WriteOnly))
     return false;
   file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  QImageWriter writer(&file, "png");
-  for (const QString& key : aImage.textKeys())
-    writer.setText(key, aImage.text(key));
-  if (!writer.write(aImage)) {
+  if (!WriteThumbnailPng(&file, aImage)) {
     file.cancelWriting();
     return false;
   }
   return file.commit();
+}
+
+constexpr qsizetype kMaxThumbnailFile = 16 * 1024 * 1024;
+
+// True when aBytes start with the PNG signature and every chunk up to "IEND" (length, type, data, CRC) lies within
+// them; bytes after "IEND" are left to the decoder, which ignores them.
+bool ChunksFit(const QByteArray& aBytes) {
+  static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+  if (!aBytes.startsWith(signature))
+    return false;
+  qsizetype at = signature.size();
+  while (at + 12 <= aBytes.size()) {
+    const quint32 length = qFromBigEndian<quint32>(aBytes.constData() + at);
+    if (length > quint64(aBytes.size() - at - 12))
+      return false;
+    const bool end = QByteArrayView(aBytes).sliced(at + 4, 4) == "IEND";
+    at += 12 + qsizetype(length);
+    if (end)
+      return true;
+  }
+  return false;
 }
 
 QString FailFolder() {
@@ -120,8 +139,8 @@ QImage Thumbnail(const QString& aPath, TThumbSize aSize, bool* aMade) {
   const QString thumbPath = ThumbnailPath(aPath, aSize);
   {
     // The texts are taken from the read image: the reader's own text lookup splits keys at their first colon.
-    QImageReader cached(thumbPath, "png");
-    const QImage image = cached.canRead() ? cached.read() : QImage();
+    QFile cached(thumbPath);
+    const QImage image = cached.open(QIODevice::ReadOnly) ? ReadThumbnailPng(&cached) : QImage();
     if (!image.isNull() && image.text(QString::fromLatin1(kUriKey)) == uri &&
         image.text(QString::fromLatin1(kMTimeKey)) == mtime)
       return image;
@@ -161,6 +180,26 @@ QImage Thumbnail(const QString& aPath, TThumbSize aSize, bool* aMade) {
   if (aMade != nullptr)
     *aMade = true;
   return image;
+}
+
+QImage ReadThumbnailPng(QIODevice* aDevice) {
+  // The decoder is given only a PNG whose chunks all lie inside the file: libpng sets aside the length a chunk
+  // claims before it finds the file too short, so a damaged cache file of a few bytes could cost a gigabyte and
+  // seconds. A thumbnail is small; anything past kMaxThumbnailFile is no thumbnail of the cache either.
+  QByteArray bytes = aDevice->read(kMaxThumbnailFile + 1);
+  if (bytes.size() > kMaxThumbnailFile || !ChunksFit(bytes))
+    return {};
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "png");
+  return reader.canRead() ? reader.read() : QImage();
+}
+
+bool WriteThumbnailPng(QIODevice* aDevice, const QImage& aImage) {
+  // The PNG writer stores the image's own texts. Handing them to QImageWriter::setText as well would add, for each,
+  // a text "Thumb" cut at the key's first colon ("Thumb" = ":URI: file:///...") to the shared cache's file.
+  QImageWriter writer(aDevice, "png");
+  return writer.write(aImage);
 }
 
 } // namespace Pictures

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+class QIODevice;
+
 namespace Pictures {
 
 // The picture (the first page of a multi-page file); a null image when the file cannot be read.
@@ -27,5 +29,11 @@ QByteArray ThumbnailUri(const QString& aPath);
 // written (temporary file, then rename; mode 0600, folders 0700) and returned, with *aMade true. A file that cannot
 // be read gives a null image, no thumbnail, and a failure note under fail/quorvel-<version>/.
 QImage Thumbnail(const QString& aPath, TThumbSize aSize, bool* aMade = nullptr);
+
+// A thumbnail file of the cache read from aDevice, carrying its texts (QImage::text: "Thumb::URI", "Thumb::MTime",
+// ...); a null image when it is not a readable PNG.
+QImage ReadThumbnailPng(QIODevice* aDevice);
+// Writes aImage with every one of its texts to aDevice as the cache keeps thumbnails (PNG); false when it cannot.
+bool WriteThumbnailPng(QIODevice* aDevice, const QImage& aImage);
 
 } // namespace Pictures
