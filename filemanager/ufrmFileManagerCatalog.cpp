@@ -558,7 +558,9 @@ void TfrmFileManager::cxBtnCatAtualizeClick() {
     if (info.isDir() && !info.isSymLink()) {
       const QString folderText = path.mid(baseLength) + QLatin1Char('/');
       foundFolders.insert(folderText);
-      const QString expected = HoldsNoFiles(path) ? folderText + kVazio : folderText;
+      const QString expected = !QFileInfo(path).isReadable() ? folderText + ContainerTexts::kUnreadableMark
+                               : HoldsNoFiles(path)          ? folderText + kVazio
+                                                             : folderText;
       if (folderShown.contains(expected))
         continue;
       const QString itemText = MakeItemText(path, true);
