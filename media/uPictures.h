@@ -1,8 +1,8 @@
 #pragma once
 // Reading pictures and their thumbnails. Thumbnails live in the freedesktop.org cache shared with other programs
 // ($XDG_CACHE_HOME/thumbnails, read from the environment on every call): a PNG named after the MD5 of the file's
-// URI, carrying "Thumb::URI" and "Thumb::MTime"; one whose texts no longer match the file is made again. Every
-// function here may run on any thread at the same time.
+// URI, carrying "Thumb::URI", "Thumb::MTime" and "Thumb::Size" as plain text chunks; one whose texts no longer match
+// the file is made again. Every function here may run on any thread at the same time.
 
 #include <QImage>
 #include <QList>
