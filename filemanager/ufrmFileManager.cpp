@@ -2,7 +2,7 @@
 
 #include "filemanager/uContainerModel.h"
 #include "filemanager/uContainerTexts.h"
-#include "filemanager/uViewerPane.h"
+#include "media/uViewerPane.h"
 #include "platform/LauncherProgress.h"
 #include "shell/uFrameTop.h"
 #include "util/Dialogs.h"

@@ -1,6 +1,6 @@
 #include "rename/ufrmFileRenameA.h"
 
-#include "filemanager/uViewerPane.h"
+#include "media/uViewerPane.h"
 #include "media/ufrmBarPlay.h"
 #include "platform/LauncherProgress.h"
 #include "rename/uWorkFile.h"

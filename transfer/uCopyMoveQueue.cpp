@@ -237,7 +237,9 @@ void TCopyMoveQueue::addItem(const QString& aFileName) {
 }
 
 void TCopyMoveQueue::addItens(const QStringList& aNames) {
-  show();
+  // The window is not put on screen here: callers hide it again at once and show it modally afterwards, and a
+  // window mapped, unmapped and mapped again in quick succession may be left unmapped by the window manager while
+  // its modal loop holds the program. It is mapped once, by exec.
   ui->cxPBarOperation->setMaximum(std::max(0, int(aNames.size()) - 1));
   for (int i = 0; i < aNames.size(); ++i) {
     ui->cxPBarOperation->setValue(i);
@@ -309,6 +311,7 @@ void TCopyMoveQueue::PermitClose() {
 int TCopyMoveQueue::exec() {
   if (p_CanClose())
     return result();
+  // Put on screen here for the first time, modally, in one step: the window manager sees a single map request.
   return QDialog::exec();
 }
 

@@ -88,13 +88,16 @@ public:
   // Stores the set and shows it in words; call it before adding rows, which copy it.
   void setOperation(const TSetCopyOperation& aOperation);
   void addItem(const QString& aFileName);
+  // Adds a row per entry line, letting events run between them. The window stays hidden: exec is what first puts
+  // it on screen, so its one map request is never undone by an earlier hide.
   void addItens(const QStringList& aNames);
   // Starts a run, or pauses or resumes the one in progress; returns when the run ends.
   void Start();
   void setSkin();
   // The record of the last run, one TAB-separated line per entry that succeeded (used by undo).
   QStringList p_CopyList() const { return FCopyList; }
-  // Returns at once when a close was already permitted (an automatic start that closed the window).
+  // Shows the window modally; returns at once when a close was already permitted (an automatic start that closed
+  // the window).
   int exec() override;
 
   TPlayStatus p_PlayStatus() const { return FPlayStatus; }

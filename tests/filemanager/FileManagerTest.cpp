@@ -2,8 +2,8 @@
 // sort, the settings file, the timers and the viewer pages an entry click chooses.
 
 #include "filemanager/uContainerModel.h"
-#include "filemanager/uViewerPane.h"
 #include "filemanager/ufrmFileManager.h"
+#include "media/uViewerPane.h"
 #include "shell/uFrameTop.h"
 #include "tests/media/PictureFixtures.h"
 #include "tests/support/QuorvelTest.h"

@@ -1,6 +1,5 @@
-#include "filemanager/uViewerPane.h"
+#include "media/uViewerPane.h"
 
-#include "filemanager/uContainerModel.h"
 #include "media/uPictureRead.h"
 #include "media/ufrmBarPlay.h"
 #include "shell/ufrmBasic.h"
