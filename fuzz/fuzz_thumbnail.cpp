@@ -15,9 +15,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QImage image = Pictures::ReadThumbnailPng(&in);
   if (image.isNull())
     return 0;
-  QStringList texts;
-  for (const QString& key : image.textKeys())
-    texts << key << image.text(key);
+  // The cache writes back its own "Thumb::" keys, as Latin-1 texts.
+  const auto cacheTexts = [](const QImage& aImage) {
+    QStringList texts;
+    for (const QString& key : aImage.textKeys()) {
+      const QString text = aImage.text(key);
+      if (key.startsWith(QLatin1String("Thumb::")) && QString::fromLatin1(text.toLatin1()) == text &&
+          QString::fromLatin1(key.toLatin1()) == key && !text.contains(QChar(0)) && key.size() < 80)
+        texts << key << text;
+    }
+    return texts;
+  };
+  const QStringList texts = cacheTexts(image);
   QByteArray written;
   QBuffer out(&written);
   out.open(QIODevice::WriteOnly);
@@ -26,10 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   out.close();
   out.open(QIODevice::ReadOnly);
   const QImage again = Pictures::ReadThumbnailPng(&out);
-  QStringList textsAgain;
-  for (const QString& key : again.textKeys())
-    textsAgain << key << again.text(key);
   FuzzSupport::Same("size", image.size(), again.size());
-  FuzzSupport::Same("texts", texts, textsAgain);
+  FuzzSupport::Same("texts", texts, cacheTexts(again));
   return 0;
 }

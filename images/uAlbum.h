@@ -162,6 +162,7 @@ private:
   QString FOper;
   std::unique_ptr<TIniManager> FManager;
   QStringList FNotPlaced;
+  QString FMovedFrom; // the "Path" the document gave when it differs from the folder it was read from
   std::function<void(int, int)> FOnProgress;
 };
 

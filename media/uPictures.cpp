@@ -15,12 +15,16 @@
 #include <QUrl>
 #include <QtEndian>
 
+#include <array>
+#include <utility>
+
 namespace Pictures {
 
 namespace {
 
 const char kUriKey[] = "Thumb::URI";
 const char kMTimeKey[] = "Thumb::MTime";
+const char kSizeKey[] = "Thumb::Size";
 
 QString CacheFolder() {
   QString base = qEnvironmentVariable("XDG_CACHE_HOME");
@@ -40,14 +44,70 @@ bool MakePrivateFolder(const QString& aFolder) {
   return true;
 }
 
-bool WritePng(const QString& aPath, const QImage& aImage) {
-  if (!MakePrivateFolder(QFileInfo(aPath).path()))
+quint32 Crc32(const QByteArray& aBytes) {
+  static const auto table = [] {
+    std::array<quint32, 256> t{};
+    for (quint32 n = 0; n < 256; ++n) {
+      quint32 c = n;
+      for (int k = 0; k < 8; ++k)
+        c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  quint32 crc = 0xFFFFFFFFu;
+  for (const char byte : aBytes)
+    crc = table[(crc ^ quint8(byte)) & 0xFF] ^ (crc >> 8);
+  return crc ^ 0xFFFFFFFFu;
+}
+
+void AppendBigEndian(QByteArray& aOut, quint32 aValue) {
+  for (int shift = 24; shift >= 0; shift -= 8)
+    aOut.append(char((aValue >> shift) & 0xFF));
+}
+
+QByteArray TextChunk(const QByteArray& aKey, const QByteArray& aText) {
+  const QByteArray body = QByteArrayLiteral("tEXt") + aKey + '\0' + aText;
+  QByteArray chunk;
+  AppendBigEndian(chunk, quint32(body.size() - 4));
+  chunk.append(body);
+  AppendBigEndian(chunk, Crc32(body));
+  return chunk;
+}
+
+// The PNG of the picture carrying exactly the given texts, each a plain tEXt chunk right after the header: Qt's
+// writer would compress long texts into zTXt chunks (which thumbnail readers of other programs pass over) and adds
+// every text the decoded picture brought from its file.
+QByteArray PngWithTexts(const QImage& aImage, const QList<std::pair<QByteArray, QByteArray>>& aTexts) {
+  // A picture with a colour table would lose it in the bare copy below.
+  const QImage source =
+      aImage.colorCount() > 0
+          ? aImage.convertToFormat(aImage.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32)
+          : aImage;
+  const QImage bare(source.constBits(), source.width(), source.height(), source.bytesPerLine(), source.format());
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!QImageWriter(&buffer, "png").write(bare))
+    return {};
+  constexpr qsizetype kAfterHeader = 8 + 4 + 4 + 13 + 4; // signature, then IHDR's length, type, data and CRC
+  if (png.size() <= kAfterHeader || png.mid(12, 4) != "IHDR")
+    return {};
+  QByteArray texts;
+  for (const auto& [key, text] : aTexts)
+    texts.append(TextChunk(key, text));
+  return png.insert(kAfterHeader, texts);
+}
+
+bool WritePng(const QString& aPath, const QImage& aImage, const QList<std::pair<QByteArray, QByteArray>>& aTexts) {
+  const QByteArray png = PngWithTexts(aImage, aTexts);
+  if (png.isEmpty() || !MakePrivateFolder(QFileInfo(aPath).path()))
     return false;
   QSaveFile file(aPath); // a temporary file beside it, renamed over it on commit
   if (!file.open(QIODevice::WriteOnly))
     return false;
   file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  if (!WriteThumbnailPng(&file, aImage)) {
+  if (file.write(png) != png.size()) {
     file.cancelWriting();
     return false;
   }
@@ -146,6 +206,8 @@ QImage Thumbnail(const QString& aPath, TThumbSize aSize, bool* aMade) {
       return image;
   }
 
+  const QList<std::pair<QByteArray, QByteArray>> texts = {
+      {kUriKey, uri.toLatin1()}, {kMTimeKey, mtime.toLatin1()}, {kSizeKey, QByteArray::number(info.size())}};
   const int side = ThumbSide(aSize);
   QImage image;
   if (Media::NeedsMagick(aPath)) {
@@ -166,17 +228,16 @@ QImage Thumbnail(const QString& aPath, TThumbSize aSize, bool* aMade) {
   if (image.isNull()) {
     QImage note(1, 1, QImage::Format_ARGB32);
     note.fill(Qt::transparent);
-    note.setText(QString::fromLatin1(kUriKey), uri);
-    note.setText(QString::fromLatin1(kMTimeKey), mtime);
-    WritePng(FailFolder() + QLatin1Char('/') + Md5Name(uri.toLatin1()), note);
+    WritePng(FailFolder() + QLatin1Char('/') + Md5Name(uri.toLatin1()), note, texts);
     return {};
   }
   if (image.format() != QImage::Format_ARGB32 && image.format() != QImage::Format_RGB32)
     image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  WritePng(thumbPath, image, texts);
+  // The picture handed back carries the same texts as the one read back from the cache, nothing of its source.
+  image = QImage(image.constBits(), image.width(), image.height(), image.bytesPerLine(), image.format()).copy();
   image.setText(QString::fromLatin1(kUriKey), uri);
   image.setText(QString::fromLatin1(kMTimeKey), mtime);
-  image.setText(QStringLiteral("Software"), QStringLiteral("Quorvel"));
-  WritePng(thumbPath, image);
   if (aMade != nullptr)
     *aMade = true;
   return image;
@@ -196,10 +257,17 @@ QImage ReadThumbnailPng(QIODevice* aDevice) {
 }
 
 bool WriteThumbnailPng(QIODevice* aDevice, const QImage& aImage) {
-  // The PNG writer stores the image's own texts. Handing them to QImageWriter::setText as well would add, for each,
-  // a text "Thumb" cut at the key's first colon ("Thumb" = ":URI: file:///...") to the shared cache's file.
-  QImageWriter writer(aDevice, "png");
-  return writer.write(aImage);
+  // Only the cache's own keys, each a plain tEXt chunk, as readers of the shared cache expect.
+  QList<std::pair<QByteArray, QByteArray>> texts;
+  for (const QString& key : aImage.textKeys()) {
+    const QString text = aImage.text(key);
+    const bool plain = QString::fromLatin1(key.toLatin1()) == key && QString::fromLatin1(text.toLatin1()) == text &&
+                       !key.contains(QChar(0)) && !text.contains(QChar(0)) && key.size() < 80;
+    if (key.startsWith(QLatin1String("Thumb::")) && plain)
+      texts.append({key.toLatin1(), text.toLatin1()});
+  }
+  const QByteArray png = PngWithTexts(aImage, texts);
+  return !png.isEmpty() && aDevice->write(png) == png.size();
 }
 
 } // namespace Pictures

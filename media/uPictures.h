@@ -1,8 +1,8 @@
 #pragma once
 // Reading pictures and their thumbnails. Thumbnails live in the freedesktop.org cache shared with other programs
 // ($XDG_CACHE_HOME/thumbnails, read from the environment on every call): a PNG named after the MD5 of the file's
-// URI, carrying "Thumb::URI" and "Thumb::MTime"; one whose texts no longer match the file is made again. Every
-// function here may run on any thread at the same time.
+// URI, carrying "Thumb::URI", "Thumb::MTime" and "Thumb::Size" as plain text chunks; one whose texts no longer match
+// the file is made again. Every function here may run on any thread at the same time.
 
 #include <QImage>
 #include <QList>
@@ -33,7 +33,8 @@ QImage Thumbnail(const QString& aPath, TThumbSize aSize, bool* aMade = nullptr);
 // A thumbnail file of the cache read from aDevice, carrying its texts (QImage::text: "Thumb::URI", "Thumb::MTime",
 // ...); a null image when it is not a readable PNG.
 QImage ReadThumbnailPng(QIODevice* aDevice);
-// Writes aImage with every one of its texts to aDevice as the cache keeps thumbnails (PNG); false when it cannot.
+// Writes aImage to aDevice as the cache keeps thumbnails: a PNG whose only texts are the image's "Thumb::" keys,
+// each a plain tEXt chunk; false when it cannot.
 bool WriteThumbnailPng(QIODevice* aDevice, const QImage& aImage);
 
 } // namespace Pictures

@@ -12,6 +12,7 @@ struct TShownDialog {
   QString Kind; // "Information", "Warning", "Error", "Question", "OpenFile", "OpenFiles", "SaveFile", "BrowseFolder"
   QString Caption;
   QString Text;
+  QString Filter; // of a file dialog, as the program gave it
 };
 
 class TScriptedDialogs final : public Util::IDialogs {
@@ -36,7 +37,7 @@ public:
   QStringList Texts(const QString& kind) const;
 
 private:
-  QString NextName(const QString& kind, const QString& caption);
+  QString NextName(const QString& kind, const QString& caption, const QString& filter = QString());
 };
 
 } // namespace TestSupport
