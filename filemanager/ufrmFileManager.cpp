@@ -1013,7 +1013,7 @@ void TfrmFileManager::cxComboBoxContainerFoldersChange(int aIndex) {
 }
 
 void TfrmFileManager::pmLimparListaClick() {
-  if (FPlayStatus == plPlaying)
+  if (FPlayStatus == plPlaying || !CatalogueMayGo())
     return;
   FContainer->Clear();
   edtPastaBase->clear();
@@ -1151,6 +1151,10 @@ void TfrmFileManager::closeEvent(QCloseEvent* event) {
   if (FPlayStatus == plPlaying) {
     FCloseAfterLoad = true;
     cxBtnContainerStopClick();
+    event->ignore();
+    return;
+  }
+  if (!CatalogueMayGo()) {
     event->ignore();
     return;
   }
