@@ -1109,7 +1109,7 @@ void TfrmFileManager::cxComboBoxContainerFoldersChange(int aIndex) {
 }
 
 void TfrmFileManager::pmLimparListaClick() {
-  if (FPlayStatus == plPlaying)
+  if (FPlayStatus == plPlaying || !CatalogueMayGo())
     return;
   FContainer->Clear();
   edtPastaBase->clear();
@@ -1269,6 +1269,10 @@ void TfrmFileManager::closeEvent(QCloseEvent* event) {
   if (FPlayStatus == plPlaying) {
     FCloseAfterLoad = true;
     cxBtnContainerStopClick();
+    event->ignore();
+    return;
+  }
+  if (!CatalogueMayGo()) {
     event->ignore();
     return;
   }
