@@ -43,11 +43,12 @@ TEST_F(DialogFiltersTest, TheDialogListsTheSavedSearch) {
   WriteFile(folder + "/notas.txt", "x");
   QFileDialog dialog(nullptr, "Abrir pesquisa", folder, Util::QtFileFilter("Album Search|*.Search.Album"));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.show(); // a shown list asks its model for the folder's rows
   auto* list = dialog.findChild<QListView*>("listView");
   ASSERT_NE(list, nullptr);
   QStringList shown;
   // The dialog reads the folder on a thread of its own.
-  for (QDeadlineTimer deadline(5000); !deadline.hasExpired() && shown.isEmpty();) {
+  for (QDeadlineTimer deadline(20000); !deadline.hasExpired() && shown.isEmpty();) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     const QModelIndex root = list->rootIndex();
     for (int row = 0; row < list->model()->rowCount(root); ++row)
