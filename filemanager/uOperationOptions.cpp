@@ -1,5 +1,7 @@
 #include "filemanager/uOperationOptions.h"
 
+#include "transfer/uConflictOptions.h"
+
 #include <QCheckBox>
 
 void LinkOperationOptions(QCheckBox* aCriaPastas, QCheckBox* aSemPastas, QCheckBox* aRenameAuto,
@@ -17,4 +19,5 @@ void LinkOperationOptions(QCheckBox* aCriaPastas, QCheckBox* aSemPastas, QCheckB
                    [aRenameAuto](bool on) { aRenameAuto->setChecked(!on); });
   aRenameAuto->setEnabled(aSemPastas->isChecked());
   aRepetidas->setEnabled(aSemPastas->isChecked());
+  Transfer::ShowConflictOptionsByStructure(aCriaPastas, aRenameAuto, aRepetidas);
 }

@@ -29,6 +29,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeView>
@@ -37,6 +38,36 @@ namespace {
 
 const QString kRaiz = QStringLiteral("Raiz");
 const QChar kTab = QLatin1Char('\t');
+
+// One operation at a time: set from the hand-over to the queue until the queue is gone. An automatic start runs
+// while events run, so a second press would otherwise start a run inside the first.
+bool gOperationUnderWay = false;
+
+// For its life, marks an operation under way and disables the buttons that start another (each gets back the
+// state it had).
+class TOperationUnderWay {
+public:
+  explicit TOperationUnderWay(std::initializer_list<QPushButton*> aStarts) {
+    gOperationUnderWay = true;
+    for (QPushButton* button : aStarts) {
+      if (!button)
+        continue;
+      FStarts.append({button, button->isEnabled()});
+      button->setEnabled(false);
+    }
+  }
+  ~TOperationUnderWay() {
+    gOperationUnderWay = false;
+    for (const auto& [button, enabled] : std::as_const(FStarts))
+      if (button)
+        button->setEnabled(enabled);
+  }
+  TOperationUnderWay(const TOperationUnderWay&) = delete;
+  TOperationUnderWay& operator=(const TOperationUnderWay&) = delete;
+
+private:
+  QList<std::pair<QPointer<QPushButton>, bool>> FStarts;
+};
 
 // Runs a handler when a label is clicked.
 class TClickFilter final : public QObject {
@@ -219,10 +250,13 @@ QString TfrmFileManager::EntryLine(int aRow, const TSetCopyOperation& aOperation
 }
 
 void TfrmFileManager::RunOperation(const TSetCopyOperation& aOperation) {
+  if (gOperationUnderWay)
+    return; // refused: another operation is being handed over or run
   if (!aOperation.Has(coDelete) && p_Destino().isEmpty()) {
     Util::Dialogs().Information(QStringLiteral("Destino não informado."));
     return;
   }
+  const TOperationUnderWay underWay{cxBtnCopy, cxBtnMove, cxBtnApagar, cxBtnTreeCreate, cxBtnMacroExec};
   QStringList lines;
   cxPBarContainer->setValue(0);
   cxPBarContainer->setMaximum(std::max(0, FContainer->Count() - 1));

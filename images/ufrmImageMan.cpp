@@ -4,6 +4,7 @@
 #include "media/uPictures.h"
 #include "media/uThumbModel.h"
 #include "transfer/frmCopyMoveA.h"
+#include "transfer/uConflictOptions.h"
 #include "transfer/uRecycleBin.h"
 #include "transfer/uTrashQuestion.h"
 #include "util/Dialogs.h"
@@ -351,6 +352,8 @@ void TfrmImageMan::BuildTop() {
           [this](bool on) { cxCheckBoxContainerSemPastas->setChecked(!on); });
   connect(cxCheckBoxContainerSemPastas, &QCheckBox::toggled, this,
           [this](bool) { cxCheckBoxContainerSemPastas->setChecked(true); });
+  Transfer::ShowConflictOptionsByStructure(cxCheckBoxContainerCriaPastas, cxCheckBoxContainerRenameAuto,
+                                           cxCheckBoxRepetidas);
   cxpgcntrlTop->addTab(ops, QStringLiteral("Configurar operações"));
 
   // Below: the folder tree and the file list on the left, the picture/album/search tabs on the right.
