@@ -14,7 +14,7 @@
 
 #include "bench/support/BenchTiming.h"
 #include "images/uAlbum.h"
-#include "images/uThumbModel.h"
+#include "media/uThumbModel.h"
 #include "storage/uManager.h"
 #include "util/Util.h"
 

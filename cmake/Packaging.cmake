@@ -18,6 +18,26 @@ set(QUORVEL_METAINFO ${QUORVEL_BINARY_ROOT}/data/${QUORVEL_APPSTREAM_ID}.metainf
 configure_file(${QUORVEL_ROOT}/data/desktop/${QUORVEL_APPSTREAM_ID}.metainfo.xml.in ${QUORVEL_METAINFO} @ONLY)
 install(FILES ${QUORVEL_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
+# What Debian's rules ask of every package: the machine-readable copyright file, the changelog and the manual
+# page, the last two compressed with gzip at its best and without a time stamp.
+set(QUORVEL_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/quorvel)
+install(FILES ${QUORVEL_ROOT}/data/debian/copyright DESTINATION ${QUORVEL_DOC_DIR})
+find_program(QUORVEL_GZIP gzip REQUIRED)
+set(QUORVEL_PACKAGE_DOCS)
+foreach(pair "debian/changelog:changelog.gz" "quorvel.1:quorvel.1.gz")
+  string(REPLACE ":" ";" pair "${pair}")
+  list(GET pair 0 source)
+  list(GET pair 1 target)
+  add_custom_command(OUTPUT ${QUORVEL_BINARY_ROOT}/data/${target}
+                     COMMAND sh -c "\"$0\" -9nc \"$1\" > \"$2\"" ${QUORVEL_GZIP} ${QUORVEL_ROOT}/data/${source}
+                             ${QUORVEL_BINARY_ROOT}/data/${target}
+                     DEPENDS ${QUORVEL_ROOT}/data/${source} VERBATIM)
+  list(APPEND QUORVEL_PACKAGE_DOCS ${QUORVEL_BINARY_ROOT}/data/${target})
+endforeach()
+add_custom_target(quorvel_package_docs ALL DEPENDS ${QUORVEL_PACKAGE_DOCS})
+install(FILES ${QUORVEL_BINARY_ROOT}/data/changelog.gz DESTINATION ${QUORVEL_DOC_DIR})
+install(FILES ${QUORVEL_BINARY_ROOT}/data/quorvel.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorvel)
 set(CPACK_PACKAGE_VENDOR Zenva)

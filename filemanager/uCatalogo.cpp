@@ -78,6 +78,12 @@ TCatalogo::TCatalogo(const QString& aName, const QString& aPastaBase, bool aLoad
   LoadItems();
 }
 
+TCatalogo::TCatalogo(const QString& aName, const QString& aPastaBase, const QStringList& aLines)
+    : FName(aName), FPastaBase(aPastaBase) {
+  FManager = std::make_unique<TIniManager>(Folder(), aLines, FName, kExt);
+  LoadItems();
+}
+
 TCatalogo::~TCatalogo() = default;
 
 QString TCatalogo::Folder() const {

@@ -6,6 +6,7 @@
 #include "util/SharedTypes.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,8 @@ public:
   // aLoad the catalogue starts empty and the file is not read (a save writes every entry afresh). A document that
   // cannot be read raises (Util::EConvertError, Util::EInOutError).
   TCatalogo(const QString& aName, const QString& aPastaBase, bool aLoad = true);
+  // The catalogue aName with the entries of aLines, the decoded lines of a catalogue file, instead of its file.
+  TCatalogo(const QString& aName, const QString& aPastaBase, const QStringList& aLines);
   ~TCatalogo();
   TCatalogo(const TCatalogo&) = delete;
   TCatalogo& operator=(const TCatalogo&) = delete;

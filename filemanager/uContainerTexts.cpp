@@ -169,7 +169,8 @@ QString GetItemFullPath(const QString& aBase, const QString& aText, int aKind) {
   const QString base = NormalBase(aBase);
   if (aKind == 0) {
     QString text = aText;
-    text.remove(QStringLiteral("; (Vazio) "));
+    text.remove(kEmptyMark);
+    text.remove(kUnreadableMark);
     return IsExistingFolder(text) ? text : base;
   }
   const QString name = PartValue(aText, 2);

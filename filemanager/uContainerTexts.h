@@ -8,6 +8,10 @@ namespace ContainerTexts {
 
 enum class TPathKind { pkFolder, pkFile, pkLink };
 
+// What follows a folder entry's text: a folder without files, and a folder whose contents could not be read.
+inline const QString kEmptyMark = QStringLiteral("; (Vazio) ");
+inline const QString kUnreadableMark = QStringLiteral("; (Sem acesso) ");
+
 // The base folder as the texts use it: without a trailing "/" (the root folder stays "/").
 QString NormalBase(const QString& aBase);
 // aPath after the base-folder prefix (removed once, exact case), without a leading "/".

@@ -132,7 +132,7 @@ Qt::DropAction FolderDropAction(Qt::KeyboardModifiers aModifiers) {
 }
 
 TFolderDropTarget::TFolderDropTarget(QAbstractItemView* aView, std::function<QString(const QPoint&)> aFolderAt)
-    : QObject(aView), FView(aView), FFolderAt(std::move(aFolderAt)) {
+    : QObject(aView), FView(aView), FViewport(aView->viewport()), FFolderAt(std::move(aFolderAt)) {
   aView->setAcceptDrops(true);
   aView->viewport()->setAcceptDrops(true);
   aView->setDropIndicatorShown(true);
@@ -140,7 +140,7 @@ TFolderDropTarget::TFolderDropTarget(QAbstractItemView* aView, std::function<QSt
 }
 
 bool TFolderDropTarget::eventFilter(QObject* aWatched, QEvent* aEvent) {
-  if (aWatched != FView->viewport())
+  if (aWatched != FViewport)
     return false;
   switch (aEvent->type()) {
   case QEvent::DragEnter:
@@ -170,7 +170,7 @@ bool TFolderDropTarget::eventFilter(QObject* aWatched, QEvent* aEvent) {
       QAction* link = menu.addAction(QStringLiteral("Criar link aqui"));
       menu.addSeparator();
       menu.addAction(QStringLiteral("Cancelar"));
-      QAction* chosen = menu.exec(FView->viewport()->mapToGlobal(drop->position().toPoint()));
+      QAction* chosen = menu.exec(FViewport->mapToGlobal(drop->position().toPoint()));
       action = chosen == copy   ? Qt::CopyAction
                : chosen == move ? Qt::MoveAction
                : chosen == link ? Qt::LinkAction
@@ -193,12 +193,12 @@ bool TFolderDropTarget::eventFilter(QObject* aWatched, QEvent* aEvent) {
 }
 
 TRightButtonDrag::TRightButtonDrag(QAbstractItemView* aView, std::function<bool()> aEnabled)
-    : QObject(aView), FView(aView), FEnabled(std::move(aEnabled)) {
+    : QObject(aView), FView(aView), FViewport(aView->viewport()), FEnabled(std::move(aEnabled)) {
   aView->viewport()->installEventFilter(this);
 }
 
 bool TRightButtonDrag::eventFilter(QObject* aWatched, QEvent* aEvent) {
-  if (aWatched != FView->viewport())
+  if (aWatched != FViewport)
     return false;
   switch (aEvent->type()) {
   case QEvent::MouseButtonPress: {
@@ -242,7 +242,7 @@ bool TRightButtonDrag::eventFilter(QObject* aWatched, QEvent* aEvent) {
       FMenuPending = false;
       QContextMenuEvent menu(QContextMenuEvent::Mouse, release->position().toPoint(),
                              release->globalPosition().toPoint(), release->modifiers());
-      QApplication::sendEvent(FView->viewport(), &menu);
+      QApplication::sendEvent(FViewport, &menu);
     }
     return false;
   }

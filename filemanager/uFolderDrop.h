@@ -11,6 +11,7 @@
 
 class QAbstractItemView;
 class QMimeData;
+class QWidget;
 
 // Carries the local files and folders of aData into aFolder: Qt::CopyAction copies, Qt::MoveAction moves,
 // Qt::LinkAction makes symbolic links to them; any other action does nothing. Returns the number of dropped items
@@ -31,6 +32,9 @@ protected:
 
 private:
   QAbstractItemView* FView;
+  // The watched viewport, compared by address: while the view is destroyed it is no item view any more, so the
+  // filter never asks it for its viewport.
+  QWidget* FViewport;
   std::function<QString(const QPoint&)> FFolderAt;
   bool FRightButton = false;
 };
@@ -48,6 +52,7 @@ protected:
 private:
   void StartDrag();
   QAbstractItemView* FView;
+  QWidget* FViewport; // as in TFolderDropTarget
   std::function<bool()> FEnabled;
   QPoint FPressedAt;
   bool FPressed = false;

@@ -1,7 +1,11 @@
 #include "filemanager/uListFile.h"
 
 #include "storage/StorageText.h"
+#include "util/Dialogs.h"
+#include "util/Exceptions.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace ListFile {
@@ -19,8 +23,23 @@ bool ValidName(const QString& aName) {
 QStringList ReadNames(const QString& aPath) {
   if (!QFileInfo::exists(aPath))
     return {};
+  QStringList lines;
+  try {
+    if (!QFileInfo(aPath).isFile())
+      throw Util::EInOutError(QStringLiteral("Não é um arquivo: ") + aPath);
+    lines = StorageText::ReadLines(aPath);
+  } catch (const std::exception&) {
+    // Set aside, so the next save writes a sound list and the old one can still be looked at.
+    const QString kept = aPath + QStringLiteral(".bak");
+    QDir().remove(kept);
+    if (!QDir().rename(aPath, kept))
+      QFile::copy(aPath, kept);
+    Util::Dialogs().Warning(
+        QStringLiteral("Não foi possível ler o arquivo %1. Uma cópia foi guardada em %2.").arg(aPath, kept));
+    return {};
+  }
   QStringList names;
-  for (const QString& line : StorageText::ReadLines(aPath))
+  for (const QString& line : lines)
     if (ValidName(line))
       names.append(line.trimmed());
   return names;

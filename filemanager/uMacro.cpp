@@ -139,6 +139,11 @@ TMacroManager::TMacroManager(const QString& aName) : FName(aName) {
   LoadActions();
 }
 
+TMacroManager::TMacroManager(const QString& aName, const QStringList& aLines) : FName(aName) {
+  FManager = std::make_unique<TIniManager>(Folder(), aLines, aName, kExt);
+  LoadActions();
+}
+
 TMacroManager::~TMacroManager() = default;
 
 QString TMacroManager::FileName() const { return Folder() + FName + kExt; }

@@ -5,6 +5,7 @@
 #include "util/SharedTypes.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -136,6 +137,8 @@ class TMacroManager {
 public:
   // Opens "<aName>.macro" in the document folder and loads its actions.
   explicit TMacroManager(const QString& aName);
+  // The macro aName with the actions of aLines, the decoded lines of a macro file, instead of its file.
+  TMacroManager(const QString& aName, const QStringList& aLines);
   ~TMacroManager();
   TMacroManager(const TMacroManager&) = delete;
   TMacroManager& operator=(const TMacroManager&) = delete;

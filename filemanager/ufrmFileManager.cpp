@@ -2,7 +2,7 @@
 
 #include "filemanager/uContainerModel.h"
 #include "filemanager/uContainerTexts.h"
-#include "filemanager/uViewerPane.h"
+#include "media/uViewerPane.h"
 #include "platform/LauncherProgress.h"
 #include "shell/uFrameTop.h"
 #include "util/Dialogs.h"
@@ -50,10 +50,16 @@ namespace {
 
 const QString kRaiz = QStringLiteral("Raiz");
 const QString kVazio = QStringLiteral("; (Vazio) ");
+const QString kSemAcesso = ContainerTexts::kUnreadableMark;
 const QString kRaizMark = QStringLiteral("; (Raiz) ");
 constexpr int kFolderIcon = TContainerItem::kFolderIcon;
 constexpr int kShownMax = 120;
 constexpr qint64 kPumpMs = 10;
+constexpr int kViewFollowMs = 250;
+// The viewer's share of the height under the settings, in percent: by default the container keeps the most.
+constexpr int kShareDefault = 30;
+constexpr int kShareMin = 5;
+constexpr int kShareMax = 95;
 
 // One option of "FileMan.ini": section, key, check box, caption, default.
 struct TOption {
@@ -137,6 +143,7 @@ bool NaturalLess(const QString& a, const QString& b) {
 // One folder's listing, read from the file system without following links: sub-folders and the rest (files,
 // links and anything else), each in listing order. Hidden entries count.
 struct TListing {
+  bool Readable = true;
   QStringList Folders;
   QStringList Files;
   QList<bool> FileIsLink;
@@ -146,8 +153,10 @@ TListing ListFolder(const QString& aFolder) {
   TListing listing;
   const QByteArray encoded = QFile::encodeName(aFolder);
   DIR* dir = opendir(encoded.constData());
-  if (!dir)
+  if (!dir) {
+    listing.Readable = false;
     return listing;
+  }
   struct TFound {
     QString Name;
     bool Link;
@@ -183,6 +192,11 @@ TListing ListFolder(const QString& aFolder) {
   return listing;
 }
 
+// A relative folder with one trailing separator (shared, not copied, when it already has it).
+QString WithSeparator(const QString& aFolder) {
+  return aFolder.endsWith(QLatin1Char('/')) ? aFolder : aFolder + QLatin1Char('/');
+}
+
 QString JoinPath(const QString& aFolder, const QString& aName) {
   return aFolder.endsWith(QLatin1Char('/')) ? aFolder + aName : aFolder + QLatin1Char('/') + aName;
 }
@@ -193,6 +207,8 @@ QString JoinPath(const QString& aFolder, const QString& aName) {
 struct TfrmFileManager::TLoad {
   QString Base;
   bool Stopped = false;
+  // Folders whose listing could not be read (the base included).
+  int Unreadable = 0;
 };
 
 TfrmFileManager::TfrmFileManager(QWidget* parent) : TformBasic(parent) {
@@ -210,7 +226,7 @@ TfrmFileManager::TfrmFileManager(QWidget* parent) : TformBasic(parent) {
   Util::SelectPageByCaption(cxpgcntrlTopo, QStringLiteral("Configuração"));
   Util::SelectPageByCaption(cxpgcntrlFolders, QStringLiteral("Pasta destino"));
   Util::SelectPageByCaption(cxpgcntrlContainerCtrl, QStringLiteral("Iniciar"));
-  jvNetSCPSplitView->setSizes({1, 0});
+  FViewer->hide();
   cxComboBoxSearchFolders->setCurrentIndex(0);
   LoadSettings();
   // Both trees open at the user's home folder rather than the root of the file system.
@@ -297,7 +313,7 @@ void TfrmFileManager::BuildControls() {
   static_cast<QVBoxLayout*>(other->layout())->addLayout(columns);
   cxpgcntrlTopo->addTab(other, QStringLiteral("Outras configurações"));
   cxpgcntrlTopo->addTab(new QWidget(), QStringLiteral("Outras informações"));
-  cxpgcntrlTopo->setMaximumHeight(200);
+  cxpgcntrlTopo->setMaximumHeight(150);
 
   // Work pages: source views at the left, destination / container / catalogue at the right.
   cxpgcntrlWork = new QTabWidget();
@@ -388,11 +404,15 @@ void TfrmFileManager::BuildControls() {
   lblJ = label("lblJ", QString());
   lblVIndexOne->hide();
   lblJ->hide();
+  // Kept low, so the list above it keeps the room.
+  grid->setContentsMargins(4, 2, 4, 2);
+  grid->setVerticalSpacing(1);
   cxPBarContainer = new QProgressBar(iniciar);
   cxPBarContainer->setObjectName(QStringLiteral("cxPBarContainer"));
   cxPBarContainer->setValue(0);
   cxBtnContainerStop = new QPushButton(QStringLiteral("Parar carregamento"), iniciar);
   cxBtnContainerStop->setObjectName(QStringLiteral("cxBtnContainerStop"));
+  cxBtnContainerStop->setEnabled(false);
   grid->addWidget(lblContainerStatus, 0, 0, 1, 4);
   grid->addWidget(lblFileName, 1, 0, 1, 4);
   grid->addWidget(cxPBarContainer, 2, 0, 1, 3);
@@ -427,7 +447,16 @@ void TfrmFileManager::BuildControls() {
   jvNetSCPSplitView->addWidget(cxpgcntrlWork);
   FViewer = new TViewerPane(jvNetSCPSplitView);
   jvNetSCPSplitView->addWidget(FViewer);
-  jvNetSCPSplitView->setCollapsible(1, true);
+  // The share moves freely between a small viewer and a small container; "Usar visualizador" alone hides it.
+  FViewer->setMinimumHeight(48);
+  jvNetSCPSplitView->setChildrenCollapsible(false);
+  jvNetSCPSplitView->installEventFilter(this);
+  connect(jvNetSCPSplitView, &QSplitter::splitterMoved, this, [this] {
+    const QList<int> sizes = jvNetSCPSplitView->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    if (FViewer->isVisible() && total > 0)
+      FViewerShare = qBound(kShareMin, sizes.value(1) * 100 / total, kShareMax);
+  });
   root->addWidget(cxpgcntrlTopo);
   root->addWidget(jvNetSCPSplitView, 1);
 
@@ -476,7 +505,25 @@ void TfrmFileManager::BuildControls() {
   connect(tmrBeep, &QTimer::timeout, this, &TfrmFileManager::tmrBeepTimer);
   connect(tmrOrdenacao, &QTimer::timeout, this, &TfrmFileManager::tmrOrdenacaoTimer);
   connect(cxBtnContainerStop, &QPushButton::clicked, this, &TfrmFileManager::cxBtnContainerStopClick);
-  connect(cxCheckListBoxContainer, &QListView::clicked, this, &TfrmFileManager::cxCheckListBoxContainerClick);
+  // The viewer follows a click at once, and a current entry moved by the keyboard after a short pause, so that a
+  // held key does not load every file it passes.
+  tmrViewFollow = new QTimer(this);
+  tmrViewFollow->setObjectName(QStringLiteral("tmrViewFollow"));
+  tmrViewFollow->setSingleShot(true);
+  tmrViewFollow->setInterval(kViewFollowMs);
+  connect(tmrViewFollow, &QTimer::timeout, this, [this] {
+    if (FPlayStatus != plPlaying)
+      cxCheckListBoxContainerClick();
+  });
+  connect(cxCheckListBoxContainer->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& aCurrent) {
+            if (aCurrent.isValid() && FPlayStatus != plPlaying)
+              tmrViewFollow->start();
+          });
+  connect(cxCheckListBoxContainer, &QListView::clicked, this, [this] {
+    tmrViewFollow->stop();
+    cxCheckListBoxContainerClick();
+  });
   connect(cxCheckListBoxContainer, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { pmContainer->popup(cxCheckListBoxContainer->viewport()->mapToGlobal(at)); });
   connect(cxComboBoxContainerFolders, &QComboBox::activated, this, &TfrmFileManager::cxComboBoxContainerFoldersChange);
@@ -529,6 +576,7 @@ void TfrmFileManager::LoadSettings() {
     if (QCheckBox* box = Box(QString::fromLatin1(option.Box)))
       box->setChecked(FIni->value(KeyOf(option.Section, option.Key), option.Default).toBool());
   seContainerColumns->setValue(FIni->value(KeyOf("ConfigOther", "Colunas"), 0).toInt());
+  FViewerShare = qBound(kShareMin, FIni->value(KeyOf("ConfigPrinc", "ViewShare"), kShareDefault).toInt(), kShareMax);
   cxComboBoxOnde->setCurrentText(FIni->value(KeyOf("Search", "Onde"), QStringLiteral("Nome do arquivo")).toString());
   cxCheckBoxUsarViewChange();
   ApplyOperationInterlocks();
@@ -544,6 +592,7 @@ void TfrmFileManager::SaveSettings() {
     if (QCheckBox* box = Box(QString::fromLatin1(option.Box)))
       FIni->setValue(KeyOf(option.Section, option.Key), box->isChecked() ? 1 : 0);
   FIni->setValue(KeyOf("ConfigOther", "Colunas"), seContainerColumns->value());
+  FIni->setValue(KeyOf("ConfigPrinc", "ViewShare"), FViewerShare);
   FIni->setValue(KeyOf("Search", "Onde"), cxComboBoxOnde->currentText());
   FIni->sync();
 }
@@ -611,7 +660,7 @@ void TfrmFileManager::cxCheckListBoxContainerDrop(const QStringList& aPaths) {
   const QString remembered = edtPastaBase->text();
   for (const QString& path : aPaths)
     edtPastaBase->setText(QFileInfo(path).isDir() ? path : QString());
-  const QString folder = Util::SetTrailingChar(edtPastaBase->text(), QLatin1Char('/'), false);
+  const QString folder = ContainerTexts::NormalBase(edtPastaBase->text());
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
     Util::Dialogs().Information(QStringLiteral("Não é um caminho válido!") + aPaths.last());
     edtPastaBase->setText(remembered);
@@ -624,10 +673,10 @@ void TfrmFileManager::cxCheckListBoxContainerDrop(const QStringList& aPaths) {
   FCatalogo = false;
 }
 
-void TfrmFileManager::AddFolderEntry(const QString& aText, const QString& aShortFolder) {
+int TfrmFileManager::AddFolderEntry(const QString& aText, const QString& aShortFolder) {
   auto item = std::make_shared<TContainerItem>(aText, kFolderIcon);
   item->setShortFolder(aShortFolder);
-  FContainer->Add(aText, kFolderIcon, std::move(item));
+  return FContainer->Add(aText, kFolderIcon, std::move(item));
 }
 
 void TfrmFileManager::AddFileEntry(const QString& aFolder, const QString& aName, bool aLink,
@@ -655,6 +704,7 @@ void TfrmFileManager::Pump(const QString& aShown) {
 
 void TfrmFileManager::RefreshLoadDisplay() {
   FContainer->Flush();
+  cxBtnContainerStop->setEnabled(FPlayStatus == plPlaying);
   lblFileName->setText(Util::ShortenMiddle(FShownName, kShownMax));
   lblContainerCount->setText(QString::number(FContainer->Count()));
   cxPBarContainer->setMaximum(qMax(FProgressMax, 1));
@@ -662,9 +712,17 @@ void TfrmFileManager::RefreshLoadDisplay() {
   Platform::ShowLauncherProgress(FProgressMax > 0 ? double(FProgress) / FProgressMax : 0.0);
 }
 
-bool TfrmFileManager::WalkFolder(TLoad& aLoad, const QString& aFolder) {
+bool TfrmFileManager::WalkFolder(TLoad& aLoad, const QString& aFolder, int aEntryRow) {
   const TListing listing = ListFolder(aFolder);
-  const QString relative = ContainerTexts::RelativePath(aLoad.Base, aFolder);
+  if (!listing.Readable) {
+    // Told apart from an empty folder, in its entry and in the status line at the end.
+    ++aLoad.Unreadable;
+    if (aEntryRow >= 0)
+      FContainer->SetText(aEntryRow, FContainer->Text(aEntryRow) + kSemAcesso);
+    return true;
+  }
+  // The folder part of each file's path, its trailing separator kept ("Fotos/2015/").
+  const QString relative = ContainerTexts::RelativeFolderText(aLoad.Base, aFolder);
   for (qsizetype i = 0; i < listing.Files.size(); ++i) {
     const QString& name = listing.Files.at(i);
     AddFileEntry(aFolder, name, listing.FileIsLink.at(i), relative);
@@ -676,10 +734,10 @@ bool TfrmFileManager::WalkFolder(TLoad& aLoad, const QString& aFolder) {
   for (const QString& name : listing.Folders) {
     const QString path = JoinPath(aFolder, name);
     FFolders.append(name);
-    AddFolderEntry(ContainerTexts::RelativeFolderText(aLoad.Base, path),
-                   ContainerTexts::RelativeFolderText(aLoad.Base, path));
+    const int row = AddFolderEntry(ContainerTexts::RelativeFolderText(aLoad.Base, path),
+                                   ContainerTexts::RelativeFolderText(aLoad.Base, path));
     Pump(path);
-    if (FPlayStatus == plStoped || !WalkFolder(aLoad, path))
+    if (FPlayStatus == plStoped || !WalkFolder(aLoad, path, row))
       return false;
   }
   return true;
@@ -706,8 +764,19 @@ bool TfrmFileManager::DropItem(const QString& aItem) {
                         {QStringLiteral("Operações"), QStringLiteral("Busca"), QStringLiteral("Configurações")}, false);
   if (cxpgcntrlFolders->tabText(cxpgcntrlFolders->currentIndex()) == QLatin1String("Container"))
     Util::SelectPageByCaption(cxpgcntrlContainerCtrl, QStringLiteral("Iniciar"));
+  else
+    Util::SelectPageByCaption(cxpgcntrlCatalogue, QStringLiteral("Iniciar"));
+  // The search works on the entries being replaced: closed while the load runs, wherever its page is shown.
+  SetSearchPageEnabled(false);
+  // What the viewer showed belongs to the old entries.
+  tmrViewFollow->stop();
+  FViewer->SelectPage(QStringLiteral("No select"));
+  FFIleName.clear();
+  cxBtnContainerStop->setEnabled(true);
 
   const TListing rows = ListFolder(load.Base);
+  if (!rows.Readable)
+    ++load.Unreadable;
   FFolders = rows.Folders;
   FProgress = 0;
   FProgressMax = int(rows.Folders.size() + rows.Files.size());
@@ -738,11 +807,12 @@ bool TfrmFileManager::DropItem(const QString& aItem) {
       if (isFolder) {
         if (!recursive || Util::IsArchiveFile(c))
           continue;
+        int row = -1;
         if (headerBeforeSub) {
-          AddFolderEntry(c + QLatin1Char('/'), c);
+          row = AddFolderEntry(c + QLatin1Char('/'), c);
           headerBeforeSub = false;
         }
-        if (!WalkFolder(load, JoinPath(load.Base, c))) {
+        if (!WalkFolder(load, JoinPath(load.Base, c), row)) {
           load.Stopped = true;
           lblContainerStatus->setText(QStringLiteral("Processo abortado..."));
         }
@@ -765,17 +835,19 @@ bool TfrmFileManager::DropItem(const QString& aItem) {
     }
   }
   FContainer->SetDeferred(false);
-  FinishLoad(load.Stopped);
-  return !load.Stopped;
+  FUnreadableFolders = load.Unreadable;
+  return !FinishLoad(load.Stopped);
 }
 
-void TfrmFileManager::FinishLoad(bool aStopped) {
+bool TfrmFileManager::FinishLoad(bool aStopped) {
   lblContainerStatus->setText(QStringLiteral("Ordenando. Aguarde por favor!"));
   if (!aStopped && Box(QStringLiteral("cxCheckBoxSortFolders"))->isChecked())
     PlaceFolders();
   aStopped = aStopped || FPlayStatus == plStoped;
   cxComboBoxContainerFolders->clear();
   lblContainerStatus->setText(QStringLiteral("Outros componentes. Aguarde por favor!"));
+  // The new step shows, and a stop asked for now is seen before the lists are filled.
+  Util::LetEventsRunNow();
   QStringList searchFolders;
   if (!aStopped) {
     QStringList jumps;
@@ -802,12 +874,21 @@ void TfrmFileManager::FinishLoad(bool aStopped) {
     Util::LetEventsRunNow();
     cxComboBoxContainerFolders->setCurrentIndex(-1);
   }
+  aStopped = aStopped || FPlayStatus == plStoped;
   SetSearchFolders(searchFolders);
   Util::SetPagesVisible(cxpgcntrlContainerCtrl,
                         {QStringLiteral("Operações"), QStringLiteral("Busca"), QStringLiteral("Configurações")}, true);
+  // The search page may have moved to the catalogue's pages meanwhile: shown there too.
+  Util::SetPagesVisible(cxpgcntrlCatalogue, {QStringLiteral("Busca")}, true);
+  SetSearchPageEnabled(true);
   cxCheckListBoxContainer->setEnabled(true);
   lblContainerCount->setText(QString::number(FContainer->Count()));
-  lblContainerStatus->setText(QStringLiteral("Finalizado"));
+  QString status = QStringLiteral("Finalizado");
+  if (FUnreadableFolders == 1)
+    status += QStringLiteral(" — 1 pasta sem acesso");
+  else if (FUnreadableFolders > 1)
+    status += QStringLiteral(" — %1 pastas sem acesso").arg(FUnreadableFolders);
+  lblContainerStatus->setText(status);
   cxPBarContainer->setValue(0);
   FFolders.clear();
   if (Box(QStringLiteral("cxCheckBoxFinalizacao"))->isChecked())
@@ -819,10 +900,22 @@ void TfrmFileManager::FinishLoad(bool aStopped) {
   lblFolderMarked->setText(QStringLiteral("0"));
   lblFileName->setText(QStringLiteral("Finalizado."));
   EndBusyRun();
+  // A load that ran to its end reads full, not empty.
+  if (!aStopped) {
+    cxPBarContainer->setMaximum(1);
+    cxPBarContainer->setValue(1);
+  }
+  return aStopped;
+}
+
+void TfrmFileManager::SetSearchPageEnabled(bool aEnabled) {
+  if (QWidget* page = cxTextEditSearchWord->parentWidget())
+    page->setEnabled(aEnabled);
 }
 
 void TfrmFileManager::EndBusyRun() {
   FPlayStatus = plStoped;
+  cxBtnContainerStop->setEnabled(false);
   cxPBarContainer->setValue(0);
   Platform::HideLauncherProgress();
   // A close or a deletion asked for while the run let events run happens now.
@@ -847,8 +940,9 @@ void TfrmFileManager::PlaceFolders() {
   const bool ownRun = FPlayStatus != plPlaying;
   if (ownRun)
     FPlayStatus = plPlaying;
-  // The first file entry of each folder, by the folder's relative path (files directly in the base have none).
-  QHash<QStringView, int> firstFile;
+  // The first file entry of each folder, by the folder's relative path with one trailing separator (files
+  // directly in the base have none; a catalogue may hold the path without the separator).
+  QHash<QString, int> firstFile;
   firstFile.reserve(count);
   for (int i = count - 1; i >= 0; --i) {
     if ((i & 1023) == 0)
@@ -858,7 +952,7 @@ void TfrmFileManager::PlaceFolders() {
     const TContainerItem* item = FContainer->Item(i);
     if (!item || item->p_ShortFolder() == kRaiz)
       continue;
-    firstFile.insert(QStringView(item->p_ShortFolder()), i); // walking upward, the first file is written last
+    firstFile.insert(WithSeparator(item->p_ShortFolder()), i); // walking upward, the first file is written last
   }
   std::vector<int> folderBefore(size_t(count), -1);
   std::vector<bool> moves(size_t(count), false);
@@ -868,7 +962,7 @@ void TfrmFileManager::PlaceFolders() {
     if (FContainer->IconIndex(i) != kFolderIcon)
       continue;
     const TContainerItem* item = FContainer->Item(i);
-    if (!item || item->p_ShortFolder() == kRaiz)
+    if (!item || item->p_ShortFolder() == kRaiz || FContainer->Text(i).endsWith(kSemAcesso))
       continue;
     FProgress = i;
     FShownName = item->p_Text();
@@ -879,10 +973,7 @@ void TfrmFileManager::PlaceFolders() {
       Util::LetEventsRunNow();
       FPumpClock.start();
     }
-    QStringView key(item->p_Text());
-    if (key.endsWith(QLatin1Char('/')))
-      key.chop(1);
-    const auto found = firstFile.constFind(key);
+    const auto found = firstFile.constFind(WithSeparator(item->p_Text()));
     if (found == firstFile.constEnd()) {
       FContainer->SetText(i, item->p_Text() + kVazio);
       continue;
@@ -912,6 +1003,9 @@ void TfrmFileManager::PlaceFolders() {
 }
 
 void TfrmFileManager::cxBtnContainerStopClick() {
+  // Nothing runs: nothing to stop, and nothing to report as stopped.
+  if (FPlayStatus != plPlaying)
+    return;
   FPlayStatus = plStoped;
   FMacroLoadStopped = true;
   lblContainerStatus->setText(QStringLiteral("Processo abortado..."));
@@ -1003,6 +1097,8 @@ void TfrmFileManager::cxComboBoxContainerFoldersChange(int aIndex) {
       match = item && item->p_ShortFolder() == kRaiz;
     else if (chosen.contains(kVazio))
       match = item && item->p_Text() + kVazio == chosen;
+    else if (chosen.contains(kSemAcesso))
+      match = item && item->p_Text() + kSemAcesso == chosen;
     else
       match = FContainer->Text(i) == chosen;
     if (match) {
@@ -1013,7 +1109,7 @@ void TfrmFileManager::cxComboBoxContainerFoldersChange(int aIndex) {
 }
 
 void TfrmFileManager::pmLimparListaClick() {
-  if (FPlayStatus == plPlaying)
+  if (FPlayStatus == plPlaying || !CatalogueMayGo())
     return;
   FContainer->Clear();
   edtPastaBase->clear();
@@ -1026,11 +1122,19 @@ void TfrmFileManager::pmLimparListaClick() {
 void TfrmFileManager::SetTextStyler(const QString& aFileName) { FViewer->SetTextStyler(aFileName); }
 
 void TfrmFileManager::cxCheckBoxUsarViewChange() {
-  const int total = qMax(jvNetSCPSplitView->height(), 2);
-  if (Box(QStringLiteral("cxCheckBoxUsarView"))->isChecked())
-    jvNetSCPSplitView->setSizes({total * 2 / 3, total / 3});
-  else
-    jvNetSCPSplitView->setSizes({total, 0});
+  FViewer->setVisible(Box(QStringLiteral("cxCheckBoxUsarView"))->isChecked());
+  ApplyViewerShare();
+}
+
+void TfrmFileManager::ApplyViewerShare() {
+  if (!FViewer->isVisibleTo(this))
+    return;
+  const QList<int> sizes = jvNetSCPSplitView->sizes();
+  const int total = sizes.value(0) + sizes.value(1);
+  if (total <= 0)
+    return;
+  const int viewer = total * FViewerShare / 100;
+  jvNetSCPSplitView->setSizes({total - viewer, viewer});
 }
 
 void TfrmFileManager::cxpgcntrlFoldersChange() {
@@ -1040,7 +1144,7 @@ void TfrmFileManager::cxpgcntrlFoldersChange() {
   if (container && Box(QStringLiteral("cxCheckBoxUsarView"))->isChecked())
     cxCheckBoxUsarViewChange();
   else if (!container)
-    jvNetSCPSplitView->setSizes({qMax(jvNetSCPSplitView->height(), 2), 0});
+    FViewer->hide();
 }
 
 void TfrmFileManager::cxCheckListBoxContainerClick() {
@@ -1050,11 +1154,9 @@ void TfrmFileManager::cxCheckListBoxContainerClick() {
     FViewer->SelectPage(QStringLiteral("No use"));
     return;
   }
-  const QModelIndexList selected = cxCheckListBoxContainer->selectionModel()->selectedIndexes();
-  int row = 0;
-  for (const QModelIndex& index : selected)
-    row = row == 0 || index.row() < row ? index.row() : row;
-  if (selected.isEmpty())
+  // The first selected entry (row 0 counts like any other), or entry 0 when none is.
+  int row = FirstSelectedFrom(0);
+  if (row < 0)
     row = 0;
   if (row >= FContainer->Count())
     return;
@@ -1062,21 +1164,10 @@ void TfrmFileManager::cxCheckListBoxContainerClick() {
   setWindowTitle(FFIleName);
   if (FFIleName.isEmpty())
     return;
-  if (Util::IsVideoFile(FFIleName) || Util::IsAudioFile(FFIleName)) {
-    for (QAction* action : {FPlay, FPause, FStop})
-      action->setEnabled(true);
-    FViewer->ShowMedia(FFIleName);
-    return;
-  }
-  if (Util::IsImageFile(FFIleName)) {
-    FViewer->ShowPicture(FFIleName);
-    return;
-  }
-  if (Util::IsTextFile(FFIleName) || Util::IsEditableFile(FFIleName)) {
-    FViewer->ShowTextFile(FFIleName);
-    return;
-  }
-  if (FContainer->IconIndex(row) == kFolderIcon) {
+  // A folder entry is a folder whatever its name looks like ("som.mp3/", "chart.js/").
+  const TContainerItem* item = FContainer->Item(row);
+  const bool folder = item ? item->p_Type() == citFolder : FContainer->IconIndex(row) == kFolderIcon;
+  if (folder) {
     QStringList lines = {QStringLiteral("Pasta: ") + FContainer->Text(row),
                          QStringLiteral("Caminho completo: ") + FFIleName};
     if (Box(QStringLiteral("cxCheckBoxListarItens"))->isChecked()) {
@@ -1087,6 +1178,25 @@ void TfrmFileManager::cxCheckListBoxContainerClick() {
       lines << QStringLiteral("Total itens: ") + QString::number(items);
     }
     FViewer->ShowFacts(lines, TContainerModel::IconOf(kFolderIcon));
+    return;
+  }
+  // A link to a folder shows its facts, never a preview after its name.
+  if (QFileInfo(FFIleName).isDir()) {
+    FViewer->ShowFileInfo(FFIleName);
+    return;
+  }
+  if (Util::IsVideoFile(FFIleName) || Util::IsAudioFile(FFIleName)) {
+    for (QAction* action : {FPlay, FPause, FStop})
+      action->setEnabled(true);
+    FViewer->ShowMedia(FFIleName);
+    return;
+  }
+  if (Util::IsImageFile(FFIleName)) {
+    FViewer->ShowPicture(FFIleName);
+    return;
+  }
+  if (Util::IsTextFile(FFIleName) || Util::IsEditableFile(FFIleName) || TViewerPane::IsTextKind(FFIleName)) {
+    FViewer->ShowTextFile(FFIleName);
     return;
   }
   FViewer->ShowFileInfo(FFIleName);
@@ -1111,6 +1221,12 @@ void TfrmFileManager::cxBtnViewLaunchClick() {
 // ---- Drop target and closing ----
 
 bool TfrmFileManager::eventFilter(QObject* watched, QEvent* event) {
+  // The viewer keeps its share of the height when the window changes size.
+  if (watched == jvNetSCPSplitView && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+    const bool done = TformBasic::eventFilter(watched, event);
+    QTimer::singleShot(0, this, &TfrmFileManager::ApplyViewerShare);
+    return done;
+  }
   if (watched == cxCheckListBoxContainer->viewport()) {
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
       auto* drag = static_cast<QDropEvent*>(event);
@@ -1128,7 +1244,9 @@ bool TfrmFileManager::eventFilter(QObject* watched, QEvent* event) {
       for (const QUrl& url : drop->mimeData()->urls())
         if (url.isLocalFile())
           paths << url.toLocalFile();
-      drop->acceptProposedAction();
+      // Loading only reads the folder: the source is told copy or link, never move, so that it deletes nothing.
+      drop->setDropAction(drop->proposedAction() == Qt::LinkAction ? Qt::LinkAction : Qt::CopyAction);
+      drop->accept();
       // The load runs after the drop has returned to the source program.
       QTimer::singleShot(0, this, [this, paths] { cxCheckListBoxContainerDrop(paths); });
       return true;
@@ -1151,6 +1269,10 @@ void TfrmFileManager::closeEvent(QCloseEvent* event) {
   if (FPlayStatus == plPlaying) {
     FCloseAfterLoad = true;
     cxBtnContainerStopClick();
+    event->ignore();
+    return;
+  }
+  if (!CatalogueMayGo()) {
     event->ignore();
     return;
   }

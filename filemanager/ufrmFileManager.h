@@ -71,6 +71,8 @@ public:
   void cxBtnPropertiesShowClick();
   void cxBtnViewLaunchClick();
   void cxCheckBoxUsarViewChange();
+  // Gives the viewer its share of the height ("ViewShare" in "FileMan.ini"), when it is shown.
+  void ApplyViewerShare();
   void cxpgcntrlFoldersChange();
   void seContainerColumnsChange();
   void tmrContainerTimer();
@@ -109,7 +111,7 @@ public:
   void cxComboBoxOperFoldersChange(int aIndex);
   QString p_Destino() const;
   void p_Destino(const QString& aFolder);
-  // The container menu's immediate deletes (no queue, no trash).
+  // The container menu's deletes (to the trash, after one question; no queue).
   void pmApagarSelecionadoClick();
   void pmApagarMarcadosClick();
   // The folder trees' menu, acting on a tree's current folder.
@@ -154,8 +156,12 @@ public:
   // A double click on an entry and "Documentar item": the documentation dialog of the first selected entry.
   void cxCheckListBoxContainerDblClick();
   void cxComboBoxCatListPropertiesChange();
-  // The catalogue question of a drop of aFolder: true when the catalogue was updated instead of a load.
+  // The catalogue question of a drop of aFolder: true when the drop ends there (the catalogue was updated, or the
+  // user kept the modified catalogue).
   bool CatalogueDropQuestion(const QString& aFolder);
+  // Before a modified catalogue is cleared, replaced or closed: asks whether to save it. False when it must stay
+  // ("Cancelar", or a save that failed).
+  bool CatalogueMayGo();
 
   TContainerModel* Container() const { return FContainer; }
   TViewerPane* Viewer() const { return FViewer; }
@@ -186,14 +192,20 @@ private:
   void ShowSourceFolder(const QString& aFolder);
   // Makes a folder a tree's current one, with its way down opened.
   void ShowTreeFolder(QTreeView* aTree, const QString& aFolder);
-  void AddFolderEntry(const QString& aText, const QString& aShortFolder);
+  // Adds a folder entry; its row.
+  int AddFolderEntry(const QString& aText, const QString& aShortFolder);
   void AddFileEntry(const QString& aFolder, const QString& aName, bool aLink, const QString& aShortFolder);
   // Walks a sub-folder: its files, then each sub-folder followed at once by its own walk. False when stopped.
-  bool WalkFolder(TLoad& aLoad, const QString& aFolder);
+  // A folder that cannot be read is counted and its entry (aEntryRow, -1 for none) marked "; (Sem acesso) ".
+  bool WalkFolder(TLoad& aLoad, const QString& aFolder, int aEntryRow);
   // Called for every entry of a load: the labels, the progress and the view follow only when events run.
   void Pump(const QString& aShown);
   void RefreshLoadDisplay();
-  void FinishLoad(bool aStopped);
+  // The sort, the folder lists and the counters after a load; true when the load was stopped (also while sorting
+  // or filling the lists).
+  bool FinishLoad(bool aStopped);
+  // The "Busca" page, wherever it is shown, answers or not.
+  void SetSearchPageEnabled(bool aEnabled);
   // Ends a load, a catalogue run or a sort: not busy any more, progress cleared, a pending close carried out.
   void EndBusyRun();
   int FirstSelectedFrom(int aRow) const;
@@ -235,7 +247,16 @@ private:
   bool FilesRefused();
   TSetCopyOperation ComposedOperation(TCopyOperation aMain) const;
   QString EntryLine(int aRow, const TSetCopyOperation& aOperation) const;
+  // The container menu's deletes: after one question, the files of the given rows go to the trash; folder rows
+  // are left alone.
   void DeleteEntries(const QList<int>& aRows);
+  // After a move or delete run: the file entries whose file is gone leave the container and the counters.
+  void DropVanishedEntries();
+  // The file an entry stands for (a link's own file when it has the ".lnk" form).
+  QString EntryFilePath(int aRow) const;
+  bool IsFolderEntry(int aRow) const;
+  // Takes a row out, and its mark out of its kind's counter.
+  void RemoveEntry(int aRow);
   QLineEdit* cxTextEditPastaDestino = nullptr;
   QLabel* cxlbl1 = nullptr;
   QComboBox* cxComboBoxOperFolders = nullptr;
@@ -310,6 +331,8 @@ private:
   int FProgress = 0;
   int FProgressMax = 0;
   bool FCloseAfterLoad = false;
+  // Folders the last load could not read.
+  int FUnreadableFolders = 0;
   bool FDeleteAfterLoad = false;
 
   // Controls.
@@ -351,5 +374,8 @@ private:
   QTimer* tmrContainer = nullptr;
   QTimer* tmrBeep = nullptr;
   QTimer* tmrOrdenacao = nullptr;
+  QTimer* tmrViewFollow = nullptr;
+  // The viewer's share of the splitter's height, in percent.
+  int FViewerShare = 30;
   TViewerPane* FViewer = nullptr;
 };

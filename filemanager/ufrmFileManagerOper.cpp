@@ -208,10 +208,12 @@ QString TfrmFileManager::EntryLine(int aRow, const TSetCopyOperation& aOperation
   const bool folder = item->p_Type() == citFolder;
   if (aOperation == TSetCopyOperation{coTree})
     return folder ? item->p_FileName() + kTab + item->p_ShortFolder() : QString();
+  // A file's folder reaches the queue in one form, without a trailing separator, however the entry holds it.
+  const QString shortFolder = Util::SetTrailingChar(item->p_ShortFolder(), QLatin1Char('/'), false);
   if (folder)
     return QString();
   if (item->p_ShortFolder() != kRaiz)
-    return item->p_FileName() + kTab + item->p_ShortFolder();
+    return item->p_FileName() + kTab + shortFolder;
   const QString base = Util::SetTrailingChar(item->p_Folder(), QLatin1Char('/'), false);
   return item->p_FileName() + kTab + kRaiz + kTab + base.mid(base.lastIndexOf(QLatin1Char('/')) + 1);
 }
@@ -251,6 +253,8 @@ void TfrmFileManager::RunOperation(const TSetCopyOperation& aOperation) {
   FCopyMove->exec();
   delete FCopyMove;
   FCopyMove = nullptr;
+  if (aOperation.Has(coMove) || aOperation.Has(coDelete))
+    DropVanishedEntries();
 }
 
 bool TfrmFileManager::FilesRefused() {
@@ -313,28 +317,70 @@ void TfrmFileManager::cxBtnTreeCreateClick() {
 
 // ---- Immediate deletes ----
 
+QString TfrmFileManager::EntryFilePath(int aRow) const {
+  std::shared_ptr<TContainerItem> item = FContainer->ItemRef(aRow);
+  QString path = item ? item->p_FileName() : GetItemFullPath(FContainer->Text(aRow), 1);
+  if (ContainerTexts::IsLink(path) && QFileInfo::exists(path + QStringLiteral(".lnk")))
+    path += QStringLiteral(".lnk");
+  return path;
+}
+
+bool TfrmFileManager::IsFolderEntry(int aRow) const {
+  const TContainerItem* item = FContainer->Item(aRow);
+  return item ? item->p_Type() == citFolder : FContainer->IconIndex(aRow) == TContainerItem::kFolderIcon;
+}
+
+void TfrmFileManager::RemoveEntry(int aRow) {
+  if (FContainer->Checked(aRow)) {
+    int& counter = IsFolderEntry(aRow) ? FFolderChecked : FFileChecked;
+    counter = std::max(0, counter - 1);
+  }
+  FContainer->Remove(aRow);
+}
+
 void TfrmFileManager::DeleteEntries(const QList<int>& aRows) {
+  // A catalogue's entries stand for what was on the disk when it was saved: nothing of it is deleted from here.
+  if (FCatalogo) {
+    Util::Dialogs().Information(QStringLiteral("Não disponivel para catálogo"));
+    return;
+  }
+  QList<int> files;
+  for (const int row : aRows)
+    if (!IsFolderEntry(row))
+      files << row;
+  if (files.isEmpty())
+    return;
+  const QString question = files.size() == 1 ? QStringLiteral("Enviar 1 arquivo para a lixeira?")
+                                             : QStringLiteral("Enviar %1 arquivos para a lixeira?").arg(files.size());
+  if (!Util::Dialogs().Question(question, QString(), true))
+    return;
   QStringList kept;
   // From the last row up, so the rows still to do keep their index.
-  for (auto row = aRows.crbegin(); row != aRows.crend(); ++row) {
-    std::shared_ptr<TContainerItem> item = FContainer->ItemRef(*row);
-    if ((item && item->p_Type() == citFolder) || (!item && FContainer->IconIndex(*row) == TContainerItem::kFolderIcon))
-      continue;
-    QString path = item ? item->p_FileName() : GetItemFullPath(FContainer->Text(*row), 1);
-    if (ContainerTexts::IsLink(path) && QFileInfo::exists(path + QStringLiteral(".lnk")))
-      path += QStringLiteral(".lnk");
-    if (!QFile::remove(path)) {
+  for (auto row = files.crbegin(); row != files.crend(); ++row) {
+    const QString path = EntryFilePath(*row);
+    QString reason;
+    if (!RecycleFile(path, &reason)) {
       // The entry stays while its file does.
-      kept.prepend(path);
+      kept.prepend(reason.isEmpty() ? path : path + QStringLiteral(": ") + reason);
       continue;
     }
-    if (FContainer->Checked(*row) && FFileChecked > 0)
-      --FFileChecked;
-    FContainer->Remove(*row);
+    RemoveEntry(*row);
   }
   UpdateMarkCounters();
   if (!kept.isEmpty())
-    Util::Dialogs().Warning(QStringLiteral("Não foi possível apagar:\n") + kept.join(QLatin1Char('\n')));
+    Util::Dialogs().Warning(QStringLiteral("Não foi possível enviar para a lixeira:\n") + kept.join(QLatin1Char('\n')));
+}
+
+void TfrmFileManager::DropVanishedEntries() {
+  // From the last row up, so the rows still to look at keep their index.
+  for (int row = FContainer->Count() - 1; row >= 0; --row) {
+    if (IsFolderEntry(row))
+      continue;
+    const QFileInfo file(EntryFilePath(row));
+    if (!file.exists() && !file.isSymLink())
+      RemoveEntry(row);
+  }
+  UpdateMarkCounters();
 }
 
 void TfrmFileManager::pmApagarSelecionadoClick() {
@@ -371,8 +417,9 @@ void TfrmFileManager::pmCriarPastaClick(QTreeView* aTree) {
   if (!FNewFolder)
     FNewFolder = new TfrmNewFolder(this);
   FNewFolder->p_Name(QString());
-  if (FNewFolder->exec() == QDialog::Accepted)
-    FNewFolder->CreateIn(folder);
+  // A refused creation opens the dialog again with the name as typed, to be mended or cancelled.
+  while (FNewFolder->exec() == QDialog::Accepted && !FNewFolder->CreateIn(folder)) {
+  }
 }
 
 void TfrmFileManager::pmPropriedadesPastaClick(QTreeView* aTree) {

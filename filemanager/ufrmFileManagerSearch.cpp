@@ -463,10 +463,20 @@ void TfrmFileManager::cxCheckListBoxContainerClickCheck(int aIndex) {
 }
 
 bool TfrmFileManager::IsInFolder(const QString& aFolder, const QString& aText) const {
-  const QStringView part = ContainerSearch::FolderPart(aText);
+  QStringView part = ContainerSearch::FolderPart(aText);
+  QStringView folder(aFolder);
+  // Compared with one trailing separator on each side, so texts saved without it match too.
+  const auto bare = [](QStringView& aPath) {
+    if (aPath.endsWith(QLatin1Char('/')))
+      aPath.chop(1);
+  };
+  bare(part);
+  bare(folder);
   const bool subs = cxCheckBoxMarcarSubs ? cxCheckBoxMarcarSubs->isChecked()
                                          : Box(QStringLiteral("cxCheckBoxMarcarSubs"))->isChecked();
-  return subs ? part.startsWith(aFolder) : part == aFolder;
+  if (!subs)
+    return part == folder;
+  return part.startsWith(folder) && (part.size() == folder.size() || part.at(folder.size()) == QLatin1Char('/'));
 }
 
 void TfrmFileManager::MarkFiles(bool aMark) {

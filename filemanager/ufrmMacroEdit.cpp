@@ -53,7 +53,11 @@ QComboBox* TfrmMacroEditBase::AddCombo(const char* aName, const QString& aLabel,
 
 bool TfrmMacroEditBase::Run() {
   adjustSize();
-  QWidget* main = QApplication::activeWindow();
+  // Centred on the main window, the top of the chain of owners, never on the window that happens to be active (the
+  // always-on-top macro window, a window of its own owned by the file manager, is active when a row is opened).
+  QWidget* main = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
+  while (main && main->parentWidget())
+    main = main->parentWidget()->window();
   const QRect around =
       main ? main->frameGeometry()
            : (QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect());

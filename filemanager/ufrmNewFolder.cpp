@@ -4,11 +4,16 @@
 #include "util/Dialogs.h"
 #include "util/Util.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 TfrmNewFolder::TfrmNewFolder(QWidget* aOwner) : QDialog(aOwner) {
   setObjectName(QStringLiteral("frmNewFolder"));
@@ -46,5 +51,31 @@ bool TfrmNewFolder::CreateIn(const QString& aFolder) {
     Util::Dialogs().Warning(QStringLiteral("Nome de pasta inválido."));
     return false;
   }
-  return Util::ForceFolders(Transfer::JoinPath(aFolder, name));
+  const QString target = Transfer::JoinPath(aFolder, name);
+  const QString reason = MakeFolders(target);
+  if (reason.isEmpty())
+    return true;
+  Util::Dialogs().Warning(QStringLiteral("Não foi possível criar a pasta %1: %2").arg(target, reason));
+  return false;
+}
+
+QString TfrmNewFolder::MakeFolders(const QString& aPath) {
+  // Level by level, so the answer names what stood in the way.
+  const QStringList parts = aPath.split(QLatin1Char('/'));
+  QString path;
+  for (qsizetype i = 0; i < parts.size(); ++i) {
+    path += (i == 0 ? QString() : QStringLiteral("/")) + parts.at(i);
+    if (parts.at(i).isEmpty())
+      continue;
+    const QByteArray encoded = QFile::encodeName(path);
+    struct stat st;
+    if (lstat(encoded.constData(), &st) == 0) {
+      if (S_ISDIR(st.st_mode) || (S_ISLNK(st.st_mode) && QFileInfo(path).isDir()))
+        continue;
+      return QStringLiteral("já existe um arquivo com o nome %1").arg(path);
+    }
+    if (mkdir(encoded.constData(), 0777) != 0 && errno != EEXIST)
+      return QString::fromLocal8Bit(strerror(errno));
+  }
+  return QFileInfo(aPath).isDir() ? QString() : QStringLiteral("a pasta não existe depois de criada");
 }

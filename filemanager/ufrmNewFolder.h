@@ -16,8 +16,12 @@ public:
   QLineEdit* edtNome() const { return FNome; }
 
   // Creates aFolder + "/" + the name with its missing folders. An empty name creates nothing (true); an absolute
-  // name, "/" or a ".." level is refused with "Nome de pasta inválido." (false).
+  // name, "/" or a ".." level is refused with "Nome de pasta inválido." (false). A creation the system refuses
+  // (no permission, a file of that name on the way) is told with its reason (false); the name stays in the field.
   bool CreateIn(const QString& aFolder);
+
+  // Makes aPath and every missing folder above it; empty when done, else why not.
+  static QString MakeFolders(const QString& aPath);
 
 private:
   QLineEdit* FNome = nullptr;

@@ -274,6 +274,13 @@ void TAlbum::CriarManager(const QString& aPath, const QString& aName) {
                                            QLatin1Char('_') + aName, QStringLiteral(".Album"));
 }
 
+void TAlbum::CriarManager(const QString& aPath, const QString& aName, const QStringList& aLines) {
+  FPath = aPath;
+  FManager.reset();
+  FManager = std::make_unique<TIniManager>(Util::SetTrailingChar(aPath, QLatin1Char('/'), true), aLines,
+                                           QLatin1Char('_') + aName, QStringLiteral(".Album"));
+}
+
 void TAlbum::ReadHeader() {
   TIniManager& doc = *FManager;
   FName = ReadString(doc, kInfo, QStringLiteral("Nome"));
@@ -298,8 +305,15 @@ void TAlbum::LoadCabecalho() {
   ReadHeader();
   if (FName.isEmpty())
     FName = name;
-  if (FPath.isEmpty())
+  // The document lies in the album's folder: one moved with its folder names the old place in "Path", and its
+  // pictures kept there are now beside it.
+  FMovedFrom.clear();
+  if (FPath.isEmpty()) {
     FPath = path;
+  } else if (QDir::cleanPath(FPath) != QDir::cleanPath(path)) {
+    FMovedFrom = FPath;
+    FPath = path;
+  }
 }
 
 void TAlbum::Load() {
@@ -315,7 +329,8 @@ void TAlbum::Load() {
     const QString itemFolder = ReadString(doc, name, QStringLiteral("Folder"));
     const QString fileName = ReadString(doc, name, QStringLiteral("FileName"));
     TAlbumItem* item = ItemAdd(JoinPath(itemFolder, fileName), FOper);
-    item->p_Folder(itemFolder);
+    item->p_Folder(!FMovedFrom.isEmpty() && QDir::cleanPath(itemFolder) == QDir::cleanPath(FMovedFrom) ? FPath
+                                                                                                       : itemFolder);
     item->p_FileName(fileName);
     item->p_ID(ReadInt(doc, name, QStringLiteral("ID")));
     item->p_Album(ReadString(doc, name, QStringLiteral("Album")));
@@ -349,7 +364,9 @@ void TAlbum::Save() {
   FNotPlaced.clear();
   if (FCreateFolder)
     Util::ForceFolders(Util::SetTrailingChar(FPath, QLatin1Char('/'), false));
-  CriarManager(FPath, FName);
+  // A fresh document, not the file read again: sections the album no longer has (a document from elsewhere may
+  // name its items otherwise) would come back as items on the next load.
+  CriarManager(FPath, FName, QStringList());
   TIniManager& doc = *FManager;
   const bool place = FCreateFolder && (FOper == QLatin1String("Copy") || FOper == QLatin1String("Move"));
   const bool move = FOper == QLatin1String("Move");
@@ -404,10 +421,11 @@ void TAlbum::Save() {
     if (FOnProgress)
       FOnProgress(p + 1, p_Count());
   }
-  doc.Save(QStringLiteral("Album e itens")); // raises on failure: the album keeps its values and stays modified
+  // Pictures already placed keep the names they have on disk, whether or not the document can be written.
   FImage = image;
   for (auto& [item, name] : renamed)
     item->p_FileName(name);
+  doc.Save(QStringLiteral("Album e itens")); // raises on failure: the album stays modified
   FModified = emNotModified;
   FEditMode = modeEdit;
 }

@@ -98,6 +98,8 @@ public:
   // Opens the document "_" + aName + ".Album" in aPath (an existing file is read; EConvertError when it does not
   // convert, EInOutError when it cannot be read).
   void CriarManager(const QString& aPath, const QString& aName);
+  // The same document with the content of aLines, the decoded lines of an album file, instead of its file.
+  void CriarManager(const QString& aPath, const QString& aName, const QStringList& aLines);
   // The album's own values; nothing when the folder does not exist or the name is empty. Missing keys read as
   // empty, 0 or false.
   void LoadCabecalho();
@@ -160,6 +162,7 @@ private:
   QString FOper;
   std::unique_ptr<TIniManager> FManager;
   QStringList FNotPlaced;
+  QString FMovedFrom; // the "Path" the document gave when it differs from the folder it was read from
   std::function<void(int, int)> FOnProgress;
 };
 

@@ -1,8 +1,8 @@
 #include "images/ufrmAlbumDialogs.h"
 
 #include "images/uAlbum.h"
-#include "images/uPictures.h"
 #include "images/ufrmImageMan.h"
+#include "media/uPictures.h"
 #include "util/Dialogs.h"
 
 #include <QCheckBox>

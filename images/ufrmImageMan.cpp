@@ -1,8 +1,8 @@
 #include "images/ufrmImageMan.h"
 
-#include "images/uPictures.h"
-#include "images/uThumbModel.h"
 #include "images/ufrmAlbumDialogs.h"
+#include "media/uPictures.h"
+#include "media/uThumbModel.h"
 #include "transfer/frmCopyMoveA.h"
 #include "transfer/uRecycleBin.h"
 #include "transfer/uTrashQuestion.h"
@@ -11,6 +11,7 @@
 #include "util/LetEventsRun.h"
 #include "util/Util.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QDropEvent>
@@ -25,12 +26,15 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSlider>
 #include <QSplitter>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -66,6 +70,17 @@ QPushButton* Button(QWidget* aParent, const char* aName, const QString& aCaption
   return button;
 }
 
+// The masks of a text such as "*.jpg; *.png"; "*.*" means every file, those without an extension too.
+QStringList Masks(const QString& aText) {
+  QStringList masks;
+  for (const QString& mask : aText.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    const QString trimmed = mask.trimmed();
+    if (!trimmed.isEmpty())
+      masks.append(trimmed == QLatin1String("*.*") ? QStringLiteral("*") : trimmed);
+  }
+  return masks;
+}
+
 QStringList LocalPaths(const QMimeData* aData) {
   QStringList paths;
   for (const QUrl& url : aData->urls())
@@ -73,6 +88,59 @@ QStringList LocalPaths(const QMimeData* aData) {
       paths.append(url.toLocalFile());
   return paths;
 }
+
+// One cell of the picture list: the whole thumbnail scaled to fit (aspect kept) above the file name. Every cell is
+// the grid's size, so a click anywhere in it selects its row.
+class TThumbCellDelegate : public QStyledItemDelegate {
+public:
+  TThumbCellDelegate(QSize aCell, QObject* parent) : QStyledItemDelegate(parent), FCell(aCell) {}
+
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return FCell; }
+
+  void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
+    QStyleOptionViewItem option = aOption;
+    initStyleOption(&option, aIndex);
+    const QWidget* widget = option.widget;
+    QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+    // The cell's background and selection, without the text and icon the style would place itself.
+    option.text.clear();
+    option.icon = QIcon();
+    option.features &= ~QStyleOptionViewItem::HasDecoration;
+    style->drawControl(QStyle::CE_ItemViewItem, &option, aPainter, widget);
+
+    const QRect cell = aOption.rect.adjusted(3, 3, -3, -3);
+    const int textHeight = aOption.fontMetrics.height();
+    const QRect picture(cell.left(), cell.top(), cell.width(), cell.height() - textHeight - 2);
+    const QVariant decoration = aIndex.data(Qt::DecorationRole);
+    QPixmap pixmap;
+    if (decoration.userType() == QMetaType::QPixmap)
+      pixmap = decoration.value<QPixmap>();
+    else if (decoration.userType() == QMetaType::QIcon)
+      pixmap = decoration.value<QIcon>().pixmap(picture.size());
+    if (!pixmap.isNull()) {
+      QSize fitted = pixmap.size();
+      if (fitted.width() > picture.width() || fitted.height() > picture.height())
+        fitted = fitted.scaled(picture.size(), Qt::KeepAspectRatio); // smaller pictures keep their own size
+      const QRect target(picture.left() + (picture.width() - fitted.width()) / 2,
+                         picture.top() + (picture.height() - fitted.height()) / 2, fitted.width(), fitted.height());
+      aPainter->save();
+      aPainter->setRenderHint(QPainter::SmoothPixmapTransform);
+      aPainter->drawPixmap(target, pixmap);
+      aPainter->restore();
+    }
+    const QRect text(cell.left(), picture.bottom() + 2, cell.width(), textHeight);
+    const QString name =
+        aOption.fontMetrics.elidedText(aIndex.data(Qt::DisplayRole).toString(), Qt::ElideMiddle, text.width());
+    aPainter->save();
+    aPainter->setPen(option.palette.color(
+        QPalette::Normal, (aOption.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+    aPainter->drawText(text, Qt::AlignHCenter | Qt::AlignVCenter, name);
+    aPainter->restore();
+  }
+
+private:
+  QSize FCell;
+};
 
 } // namespace
 
@@ -82,8 +150,26 @@ TCheckComboBox::TCheckComboBox(QWidget* parent) : QComboBox(parent) {
   auto* model = new QStandardItemModel(this);
   setModel(model);
   connect(model, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) { ItemChanged(item->row()); });
-  connect(view(), &QAbstractItemView::pressed, this,
-          [this](const QModelIndex& index) { SetChecked(index.row(), !Checked(index.row())); });
+  // Installed after the popup's own filter, so it sees the clicks first: a click anywhere on an entry toggles it
+  // once and keeps the list open; the release never reaches the item delegate, which would toggle it again.
+  view()->viewport()->installEventFilter(this);
+}
+
+bool TCheckComboBox::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view()->viewport() &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+       event->type() == QEvent::MouseButtonDblClick)) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const QModelIndex index = view()->indexAt(mouse->position().toPoint());
+    if (!index.isValid() || mouse->button() != Qt::LeftButton)
+      return QComboBox::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonRelease)
+      SetChecked(index.row(), !Checked(index.row()));
+    else
+      view()->setCurrentIndex(index);
+    return true;
+  }
+  return QComboBox::eventFilter(watched, event);
 }
 
 void TCheckComboBox::SetEntries(const QString& aFirst, const QStringList& aLines) {
@@ -93,6 +179,23 @@ void TCheckComboBox::SetEntries(const QString& aFirst, const QStringList& aLines
   AddEntry(aFirst, true);
   for (const QString& line : aLines)
     AddEntry(line);
+}
+
+void TCheckComboBox::Refill(const QString& aFirst, const QStringList& aLines) {
+  const QStringList ticked = CheckedEntries();
+  FAdjusting = true;
+  static_cast<QStandardItemModel*>(model())->clear();
+  FAdjusting = false;
+  AddEntry(aFirst, ticked.isEmpty() || ticked.contains(aFirst));
+  bool any = Checked(0);
+  for (const QString& line : aLines) {
+    const bool keep = !Checked(0) && ticked.contains(line);
+    AddEntry(line, keep);
+    any = any || keep;
+  }
+  if (!any)
+    SetChecked(0, true);
+  setToolTip(CheckedText());
 }
 
 void TCheckComboBox::AddEntry(const QString& aText, bool aChecked) {
@@ -137,6 +240,34 @@ void TCheckComboBox::ItemChanged(int aRow) {
   FAdjusting = false;
   setToolTip(CheckedText());
 }
+
+// ---- TfrmImageMan: busy ----
+
+class TfrmImageMan::TBusy {
+public:
+  explicit TBusy(TfrmImageMan& aForm) : FForm(aForm) {
+    if (FForm.FBusy++ > 0)
+      return;
+    for (QWidget* w : std::initializer_list<QWidget*>{FForm.cxpgcntrlTop, FForm.cxpgcntrlImage, FForm.cxShellTreeView1,
+                                                      FForm.cxShellListView1})
+      if (w->isEnabled()) {
+        w->setEnabled(false);
+        FDisabled.append(w);
+      }
+  }
+  ~TBusy() {
+    if (--FForm.FBusy > 0)
+      return;
+    for (QWidget* w : FDisabled)
+      w->setEnabled(true);
+  }
+  TBusy(const TBusy&) = delete;
+  TBusy& operator=(const TBusy&) = delete;
+
+private:
+  TfrmImageMan& FForm;
+  QList<QWidget*> FDisabled;
+};
 
 // ---- TfrmImageMan: building ----
 
@@ -246,8 +377,11 @@ void TfrmImageMan::BuildTop() {
   cxShellListView1->setObjectName(QStringLiteral("cxShellListView1"));
   cxShellListView1->setModel(FThumbs);
   cxShellListView1->setViewMode(QListView::IconMode);
-  cxShellListView1->setIconSize(QSize(96, 96));
-  cxShellListView1->setGridSize(QSize(128, 128));
+  const QSize cell(128, 128);
+  cxShellListView1->setItemDelegate(new TThumbCellDelegate(cell, cxShellListView1));
+  cxShellListView1->setIconSize(QSize(120, 100));
+  cxShellListView1->setGridSize(cell);
+  cxShellListView1->setSpacing(0);
   cxShellListView1->setResizeMode(QListView::Adjust);
   cxShellListView1->setUniformItemSizes(true);
   cxShellListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -706,12 +840,7 @@ void TfrmImageMan::p_ShellFolder(const QString& aFolder) {
   cxShellTreeView1->scrollTo(index);
 }
 
-void TfrmImageMan::cxBtnMaskClick() {
-  QStringList masks;
-  for (const QString& mask : cxComboBoxMask->currentText().split(QLatin1Char(';'), Qt::SkipEmptyParts))
-    masks.append(mask.trimmed());
-  FListModel->setNameFilters(masks);
-}
+void TfrmImageMan::cxBtnMaskClick() { FListModel->setNameFilters(Masks(cxComboBoxMask->currentText())); }
 
 void TfrmImageMan::ShowPicture(const QString& aPath) {
   const QList<QImage> pages = Pictures::ReadPages(aPath);
@@ -751,6 +880,10 @@ void TfrmImageMan::RefreshSearchLists() {
   cxCheckComboBoxSearchAlbumList->SetEntries(QStringLiteral("Todos"), FAlbumList);
   cxCheckComboBoxSearchAlbumCateg->SetEntries(QStringLiteral("Todas"), FAlbumCategs);
   cxCheckComboBoxSearchFileCateg->SetEntries(QStringLiteral("Todas"), FFileCategs);
+}
+
+void TfrmImageMan::RefreshAlbumSearchList() {
+  cxCheckComboBoxSearchAlbumList->Refill(QStringLiteral("Todos"), FAlbumList);
 }
 
 void TfrmImageMan::Register(const QString& aDocPath) {
@@ -858,6 +991,8 @@ void TfrmImageMan::FillCategCombo(QComboBox* aCombo, const TAlbum& aAlbum, const
 }
 
 void TfrmImageMan::OpenAlbum(const QString& aDocPath) {
+  if (Busy())
+    return;
   const QString name = Album::NameOfDocument(aDocPath);
   const QString folder = Album::FolderOfDocument(aDocPath);
   if (FAlbum) {
@@ -894,6 +1029,8 @@ void TfrmImageMan::OpenAlbum(const QString& aDocPath) {
 }
 
 void TfrmImageMan::cxBtnAlbumCreateClick() {
+  if (Busy())
+    return;
   const QString F = p_ShellFolder();
   const QString L = QFileInfo(F).fileName();
   const QString typed = cxTextEditAlbumName->text().trimmed();
@@ -904,6 +1041,28 @@ void TfrmImageMan::cxBtnAlbumCreateClick() {
   if (typed.isEmpty() && !Album::ValidName(L)) {
     Util::Dialogs().Warning(Album::InvalidNameMessage()); // the root folder has no name to give its album
     return;
+  }
+  QString base = F;
+  if (!typed.isEmpty() && cxCheckBoxAlbumFolderCustom->isChecked()) {
+    base = cxTextEditAlbumFolder->text().trimmed();
+    if (base.isEmpty()) {
+      Util::Dialogs().Warning(QStringLiteral("Pasta destino não definida"));
+      return;
+    }
+    if (!QFileInfo(base).isDir()) {
+      Util::Dialogs().Warning(QStringLiteral("Pasta destino inválida"));
+      return;
+    }
+    base = NoSlash(base);
+  }
+  if (!typed.isEmpty()) {
+    // A new album never takes the place of a stored one: its "Salvar" would write over that album's document.
+    const QString doc = ExistingAlbum(F, base, typed);
+    if (!doc.isEmpty()) {
+      Util::Dialogs().Warning(QStringLiteral("Já existe um album com este nome: ") + doc +
+                              QStringLiteral("\nAbra-o com \"Carregar um album\" ou escolha outro nome."));
+      return;
+    }
   }
   if (FAlbum) {
     const QString open = WithSlash(FAlbum->p_Path()) + FAlbum->p_Name();
@@ -927,27 +1086,9 @@ void TfrmImageMan::cxBtnAlbumCreateClick() {
   QString word = OperWord();
   auto album = std::make_unique<TAlbum>();
   if (!typed.isEmpty()) {
-    const QString existing = WithSlash(F) + QLatin1Char('_') + typed + QStringLiteral(".Album");
-    if (QFileInfo::exists(existing)) {
-      OpenAlbum(existing);
-      return;
-    }
     if (cxCheckBoxOperNada->isChecked() || word.isEmpty()) {
       cxCheckBoxOperMove->setChecked(true);
       word = QStringLiteral("Move");
-    }
-    QString base = F;
-    if (cxCheckBoxAlbumFolderCustom->isChecked()) {
-      base = cxTextEditAlbumFolder->text().trimmed();
-      if (base.isEmpty()) {
-        Util::Dialogs().Warning(QStringLiteral("Pasta destino não definida"));
-        return;
-      }
-      if (!QFileInfo(base).isDir()) {
-        Util::Dialogs().Warning(QStringLiteral("Pasta destino inválida"));
-        return;
-      }
-      base = NoSlash(base);
     }
     album->p_FolderOrigem(WithSlash(F));
     album->p_CreateFolder(true);
@@ -974,11 +1115,28 @@ void TfrmImageMan::cxBtnAlbumCreateClick() {
   lblAlbumAtu->setText(FAlbum->p_Name());
   Register(FAlbum->DocumentPath());
   WriteRegistry();
-  RefreshSearchLists();
+  RefreshAlbumSearchList();
   SetCreationEnabled(false);
 }
 
+QString TfrmImageMan::ExistingAlbum(const QString& aFolder, const QString& aBase, const QString& aName) const {
+  const QString own = QLatin1Char('_') + aName + QStringLiteral(".Album");
+  QStringList docs;
+  for (const QString& folder : {aFolder, aBase})
+    docs << WithSlash(folder) + aName + QLatin1Char('/') + own << WithSlash(folder) + own;
+  for (const QString& doc : docs) {
+    for (const QString& known : FAlbumList)
+      if (QDir::cleanPath(known).compare(QDir::cleanPath(doc), Qt::CaseInsensitive) == 0)
+        return known;
+    if (QFileInfo::exists(doc))
+      return doc;
+  }
+  return QString();
+}
+
 void TfrmImageMan::cxBtnAlbumLoadClick() {
+  if (Busy())
+    return;
   if (FfrmAlbumList == nullptr) {
     FfrmAlbumList = new TfrmAlbumList(this);
     connect(FfrmAlbumList, &TfrmAlbumList::AlbumClicked, this, [this](const QString& aDocPath) {
@@ -1001,7 +1159,7 @@ void TfrmImageMan::cxBtnAlbumLoadClick() {
 }
 
 void TfrmImageMan::cxBtnAlbumSaveClick() {
-  if (!FAlbum)
+  if (!FAlbum || Busy())
     return;
   FAlbum->DescAdd(cxmemoAlbumDesc->toPlainText().split(QLatin1Char('\n')));
   QStringList categs;
@@ -1009,28 +1167,35 @@ void TfrmImageMan::cxBtnAlbumSaveClick() {
     categs.append(cxComboBoxAlbumCateg->itemText(i));
   FAlbum->p_Categ() = categs;
 
-  QProgressDialog progress(QStringLiteral("Salvando o album..."), QString(), 0, FAlbum->p_Count(), this);
-  progress.setWindowModality(Qt::WindowModal);
-  progress.setMinimumDuration(300);
-  FAlbum->p_OnProgress([&progress](int done, int) {
-    progress.setValue(done);
-    Util::LetEventsRun();
-  });
-  try {
-    FAlbum->Save();
+  {
+    const TBusy busy(*this);
+    QProgressDialog progress(QStringLiteral("Salvando o album..."), QString(), 0, FAlbum->p_Count(), this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    FAlbum->p_OnProgress([&progress](int done, int) {
+      progress.setValue(done);
+      Util::LetEventsRun();
+    });
+    QString failure;
+    try {
+      FAlbum->Save();
+    } catch (const Util::EQuorvelError& e) {
+      failure = QString::fromUtf8(e.what());
+    }
     FAlbum->p_OnProgress({});
-  } catch (const Util::EQuorvelError& e) {
-    // The old document stays on disk; the album stays open and modified.
-    FAlbum->p_OnProgress({});
-    FAlbum->p_Modified(emModified);
-    Util::Dialogs().Error(QStringLiteral("O album não pôde ser salvo: ") + QString::fromUtf8(e.what()));
-    return;
+    progress.close();
+    if (!failure.isEmpty()) {
+      // The old document stays on disk; the album stays open and modified.
+      FAlbum->p_Modified(emModified);
+      ShowScaled(jvImgAlbumCapa, QFileInfo::exists(FAlbum->p_Image()) ? FAlbum->p_Image() : QString());
+      Util::Dialogs().Error(QStringLiteral("O album não pôde ser salvo: ") + failure);
+      return;
+    }
   }
-  progress.close();
   const QStringList notPlaced = FAlbum->p_NotPlaced();
   Register(FAlbum->DocumentPath());
   WriteRegistry();
-  RefreshSearchLists();
+  RefreshAlbumSearchList();
   const QString doc = FAlbum->DocumentPath();
   CloseAlbum();
   ClearAlbumView();
@@ -1044,6 +1209,8 @@ void TfrmImageMan::cxBtnAlbumSaveClick() {
 }
 
 void TfrmImageMan::cxBtnAlbumCancelClick() {
+  if (Busy())
+    return;
   if (FAlbum) {
     if (FAlbum->p_Modified() != emModified || AskDiscard()) {
       if (FAlbum->p_EditMode() == modeIns)
@@ -1053,11 +1220,13 @@ void TfrmImageMan::cxBtnAlbumCancelClick() {
     }
   }
   WriteRegistry();
-  RefreshSearchLists();
+  RefreshAlbumSearchList();
   SetCreationEnabled(true);
 }
 
 void TfrmImageMan::cxBtnAlbumNewClick() {
+  if (Busy())
+    return;
   if (FAlbum) {
     if (FAlbum->p_Modified() == emModified && !AskDiscard()) {
       cxBtnAlbumSaveClick();
@@ -1067,7 +1236,7 @@ void TfrmImageMan::cxBtnAlbumNewClick() {
     if (FAlbum && FAlbum->p_EditMode() == modeIns && !QFileInfo::exists(FAlbum->DocumentPath())) {
       Unregister(FAlbum->DocumentPath()); // never saved: nothing on disk to list
       WriteRegistry();
-      RefreshSearchLists();
+      RefreshAlbumSearchList();
     }
     CloseAlbum();
   }
@@ -1076,15 +1245,20 @@ void TfrmImageMan::cxBtnAlbumNewClick() {
 }
 
 void TfrmImageMan::cxBtnAlbumDestroyClick() {
-  if (!FAlbum)
+  if (!FAlbum || Busy())
     return;
   const QString doc = FAlbum->DocumentPath();
+  QFile file(doc);
+  if (QFileInfo::exists(doc) && !file.remove()) {
+    // The document stays, so the album stays registered and open.
+    Util::Dialogs().Error(QStringLiteral("O album não pôde ser apagado: ") + doc + QStringLiteral("\n") +
+                          file.errorString());
+    return;
+  }
   Unregister(doc);
-  if (QFileInfo::exists(doc))
-    QFile::remove(doc);
   FAlbum->p_Modified(emNotModified);
   WriteRegistry();
-  RefreshSearchLists();
+  RefreshAlbumSearchList();
   cxBtnAlbumNewClick();
 }
 
@@ -1101,7 +1275,7 @@ void TfrmImageMan::cxBtnAlbumCategApplyClick() {
   if (!Album::ListHasCateg(FAlbumCategs, categ)) {
     FAlbumCategs.append(categ);
     Album::WriteRegistry(kAlbumCategs, FAlbumCategs);
-    RefreshSearchLists();
+    cxCheckComboBoxSearchAlbumCateg->Refill(QStringLiteral("Todas"), FAlbumCategs);
   }
   MarkModified();
 }
@@ -1112,7 +1286,7 @@ void TfrmImageMan::RegisterFileCateg(const QString& aCateg) {
   if (!Album::ListHasCateg(FFileCategs, aCateg)) {
     FFileCategs.append(aCateg);
     Album::WriteRegistry(kFileCategs, FFileCategs);
-    RefreshSearchLists();
+    cxCheckComboBoxSearchFileCateg->Refill(QStringLiteral("Todas"), FFileCategs);
   }
 }
 
@@ -1258,17 +1432,34 @@ void TfrmImageMan::cxCheckListBoxAlbumFilesClick() {
 bool TfrmImageMan::eventFilter(QObject* watched, QEvent* event) {
   const bool list = watched == cxCheckListBoxAlbumFiles->viewport();
   const bool memo = watched == cxmemoAlbumDesc->viewport();
+  // A drop onto the album copies or links, never moves: the album's own operation decides what happens to the
+  // pictures when it is saved, so a drop that offers nothing but a move is refused.
+  const auto takeCopy = [](QDropEvent* aDrop) {
+    if (!aDrop->mimeData()->hasUrls())
+      return false;
+    const Qt::DropActions offered = aDrop->possibleActions();
+    if (offered & Qt::CopyAction)
+      aDrop->setDropAction(Qt::CopyAction);
+    else if (offered & Qt::LinkAction)
+      aDrop->setDropAction(Qt::LinkAction);
+    else
+      return false;
+    aDrop->accept();
+    return true;
+  };
   if ((list || memo) && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)) {
     auto* drag = static_cast<QDropEvent*>(event);
-    if (drag->mimeData()->hasUrls()) {
-      drag->acceptProposedAction();
-      return true;
-    }
+    if (!takeCopy(drag))
+      drag->ignore();
+    return true;
   }
   if ((list || memo) && event->type() == QEvent::Drop) {
     auto* drop = static_cast<QDropEvent*>(event);
+    if (!takeCopy(drop)) {
+      drop->ignore();
+      return true;
+    }
     const QStringList paths = LocalPaths(drop->mimeData());
-    drop->acceptProposedAction();
     if (list)
       dropFileTargetAlbumFilesDrop(paths);
     else
@@ -1302,10 +1493,13 @@ void TfrmImageMan::AddFound(const QString& aPath, const QString& aWord) {
 }
 
 void TfrmImageMan::dropFileTargetAlbumFilesDrop(const QStringList& aPaths) {
+  if (Busy())
+    return;
   if (!FAlbum) {
     Util::Dialogs().Warning(kNoAlbum);
     return;
   }
+  const TBusy busy(*this);
   const QString word = OperWord();
   const QString albumFolder = WithSlash(FAlbum->p_Path());
   QProgressDialog progress(QStringLiteral("Adicionando imagens..."), QStringLiteral("Cancelar"), 0, 0, this);
@@ -1321,10 +1515,7 @@ void TfrmImageMan::dropFileTargetAlbumFilesDrop(const QStringList& aPaths) {
     if (info.isDir()) {
       if (!cxCheckBoxRecursive->isChecked())
         continue;
-      QStringList masks = cxComboBoxMask->currentText().split(QLatin1Char(';'), Qt::SkipEmptyParts);
-      for (QString& m : masks)
-        m = m.trimmed();
-      QDirIterator it(path, masks, QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden,
+      QDirIterator it(path, Masks(cxComboBoxMask->currentText()), QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden,
                       QDirIterator::Subdirectories); // does not follow links to folders
       while (it.hasNext()) {
         const QString found = it.next();
@@ -1347,6 +1538,8 @@ void TfrmImageMan::dropFileTargetAlbumFilesDrop(const QStringList& aPaths) {
 }
 
 void TfrmImageMan::dropFileTargetAlbumCapaDrop(const QStringList& aPaths) {
+  if (Busy())
+    return;
   if (!FAlbum) {
     Util::Dialogs().Warning(kNoAlbum);
     return;
@@ -1366,6 +1559,8 @@ void TfrmImageMan::dropFileTargetAlbumCapaDrop(const QStringList& aPaths) {
 // ---- Operations on ticked rows ----
 
 void TfrmImageMan::RunOperation(QListWidget* aList, TCopyOperation aOperation) {
+  if (Busy())
+    return;
   bool any = false;
   for (int i = 0; i < aList->count() && !any; ++i)
     any = aList->item(i)->checkState() == Qt::Checked;
@@ -1401,11 +1596,12 @@ void TfrmImageMan::RunOperation(QListWidget* aList, TCopyOperation aOperation) {
       return;
     FDestino = folder;
   }
+  const TBusy busy(*this);
   QStringList lines;
   for (int i = 0; i < aList->count(); ++i) {
-    QListWidgetItem* row = aList->item(i);
     Util::LetEventsRun();
-    if (row->checkState() != Qt::Checked)
+    QListWidgetItem* row = aList->item(i); // taken after the events ran, never kept across them
+    if (row == nullptr || row->checkState() != Qt::Checked)
       continue;
     TAlbumItem* item = RowItem(row);
     if (item == nullptr || set == TSetCopyOperation{coTree})
@@ -1492,6 +1688,9 @@ void TfrmImageMan::SearchAlbum(const QString& aDocPath, const QStringList& aAlbu
 }
 
 void TfrmImageMan::cxBtnSearchClick() {
+  if (Busy())
+    return;
+  const TBusy busy(*this);
   cxCheckListBoxSearchResults->clear();
   FAlbumSearchS = std::make_unique<TAlbum>();
   FAlbumSearchS->p_Path(WithSlash(Album::RegistryFolder()));
@@ -1533,6 +1732,8 @@ void TfrmImageMan::ShowResultRows(const QStringList& aCategs) {
 }
 
 void TfrmImageMan::cxBtnSearchSaveClick() {
+  if (Busy())
+    return;
   if (!FAlbumSearchS)
     return;
   QString file = Util::Dialogs().SaveFile(QStringLiteral("Salvar pesquisa"), NoSlash(Album::RegistryFolder()),
@@ -1563,6 +1764,8 @@ void TfrmImageMan::cxBtnSearchSaveClick() {
 }
 
 void TfrmImageMan::cxBtnSearchLoadClick() {
+  if (Busy())
+    return;
   const QString file = Util::Dialogs().OpenFile(QStringLiteral("Abrir pesquisa"), NoSlash(Album::RegistryFolder()),
                                                 QStringLiteral("Album Search|*.Search.Album"));
   if (file.isEmpty())

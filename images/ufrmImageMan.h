@@ -38,6 +38,9 @@ public:
   explicit TCheckComboBox(QWidget* parent = nullptr);
   // Empties the combo, then aFirst followed by aLines; only the first is ticked.
   void SetEntries(const QString& aFirst, const QStringList& aLines);
+  // Empties the combo, then aFirst followed by aLines, keeping the ticks of the entries that remain (the first
+  // entry alone when none does).
+  void Refill(const QString& aFirst, const QStringList& aLines);
   void AddEntry(const QString& aText, bool aChecked = false);
   int Count() const;
   QString Entry(int aRow) const;
@@ -45,6 +48,9 @@ public:
   void SetChecked(int aRow, bool aChecked);
   QStringList CheckedEntries() const;
   QString CheckedText() const { return CheckedEntries().join(QLatin1Char(';')); }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void ItemChanged(int aRow);
@@ -105,6 +111,8 @@ private:
   QMenu* MakeListMenu(QListWidget* aList, bool aAlbum);
   void LoadRegistries();
   void RefreshSearchLists();
+  // Refills the search's album list from the registry, keeping its ticks.
+  void RefreshAlbumSearchList();
   void Register(const QString& aDocPath);
   void Unregister(const QString& aDocPath);
   void WriteRegistry();
@@ -115,6 +123,9 @@ private:
   void ClearAlbumView();
   void CloseAlbum();
   bool AskDiscard();
+  // The document of a stored album named aName in aFolder or aBase (its own folder inside, or beside it),
+  // registered or on disk; empty when there is none.
+  QString ExistingAlbum(const QString& aFolder, const QString& aBase, const QString& aName) const;
   void MarkModified();
   void AddAlbumRow(TAlbumItem* aItem);
   // An unticked row showing the item's display name and referring to it.
@@ -133,6 +144,12 @@ private:
   TAlbumItem* RowItem(QListWidgetItem* aRow) const;
   void ZoomInChanged(double aZoom);
   void ZoomOutChanged(double aZoom);
+
+  // While a save, a drop, a search or an operation lets events run, every control that could free or change the
+  // album (or the search result) it works on is disabled, and the handlers refuse to start.
+  class TBusy;
+  bool Busy() const { return FBusy > 0; }
+  int FBusy = 0;
 
   bool FImageAlbum = false;
   std::unique_ptr<TAlbum> FAlbum;

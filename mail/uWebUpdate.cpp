@@ -244,7 +244,10 @@ TWebUpdate::TFetch TWebUpdate::Fetch(const QString& aName, qint64 aLimit, QByteA
   curl_easy_setopt(e, CURLOPT_URL, address.constData());
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "ftp");
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+  // A named account travels only inside TLS: the control connection must be secured before it is sent (the files
+  // themselves are public, and checked against the signed description). Anonymous access tries TLS for both and
+  // goes on in the clear without it.
+  curl_easy_setopt(e, CURLOPT_USE_SSL, long(user.isEmpty() ? CURLUSESSL_TRY : CURLUSESSL_CONTROL));
   if (!user.isEmpty()) {
     curl_easy_setopt(e, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(e, CURLOPT_PASSWORD, password.constData());
@@ -269,6 +272,10 @@ TWebUpdate::TFetch TWebUpdate::Fetch(const QString& aName, qint64 aLimit, QByteA
     return TFetch::Ok;
   if (code == CURLE_ABORTED_BY_CALLBACK || FCancel)
     return TFetch::Cancelled;
+  if (code == CURLE_USE_SSL_FAILED) {
+    aError = QStringLiteral("o servidor não oferece conexão segura (TLS) para a conta configurada.");
+    return TFetch::CannotConnect;
+  }
   if (transfer.TooLarge || code == CURLE_FILESIZE_EXCEEDED)
     return TFetch::TooLarge;
   if (code == CURLE_REMOTE_FILE_NOT_FOUND || code == CURLE_REMOTE_ACCESS_DENIED)

@@ -173,6 +173,8 @@ void TfrmSMTPConfig::IniWrite() {
   FIni->setValue(SmtpKey("Username"), cxtxtdtusername->text());
   FIni->setValue(SmtpKey("Porta"), cxtxtdtporta->text());
   FIni->setValue(SmtpKey("Senha"), Util::CipherText(QStringLiteral("C"), cxtxtdtsenha->text(), QString()));
+  // The enciphered password is for the owner's eyes only.
+  Util::MakePrivateFile(FIniFileName);
   FIni->sync();
   if (FIni->status() != QSettings::NoError)
     throw Util::EInOutError(QStringLiteral("Não foi possível gravar ") + FIniFileName);

@@ -69,6 +69,7 @@ void TScrollingLabel::paintEvent(QPaintEvent*) {
 TfrmSobre::TfrmSobre(QWidget* parent) : TformBasic(parent) {
   setObjectName(QStringLiteral("frmSobre"));
   setWindowTitle(QStringLiteral("Sobre"));
+  p_FrameTopTitle(QStringLiteral("Zenva - Sobre"));
   QWidget* content = NewClientContent();
   auto* root = new QVBoxLayout(content);
   auto* row = new QHBoxLayout;
@@ -118,6 +119,7 @@ TfrmSobre::~TfrmSobre() = default;
 void TfrmSobre::p_Title(const QString& aTitle) {
   FTitle = aTitle;
   setWindowTitle(QStringLiteral("Sobre - ") + aTitle);
+  p_FrameTopTitle(QStringLiteral("Zenva - Sobre - ") + aTitle);
 }
 
 void TfrmSobre::p_Version(const QString& aVersion) {

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -53,6 +54,28 @@ QStringList Trimmed(const QStringList& lines) {
 QStringList DocumentText(TIniManager& aDoc, const QString& aDesc) {
   aDoc.GetBody(aDesc);
   return aDoc.p_Body();
+}
+
+// A message as its reader sees it: its title, who sent it from which program, then each piece under its label.
+QStringList MessageText(TIniManager& aDoc) {
+  QStringList lines{aDoc.p_Desc().trimmed(), QString()};
+  for (const char* key : {"App", "Versão", "Usuário"}) {
+    const TIniKey* found = aDoc.ReadKey(kSection, QString::fromUtf8(key), QStringLiteral("None"));
+    lines.append(QString::fromUtf8(key) + QStringLiteral(": ") +
+                 (found ? found->p_Value().toString().trimmed() : QString()));
+  }
+  QSet<QString> shown;
+  for (const TPieceKind& kind : kKinds) {
+    const QString header = QString::fromUtf8(kind.Header), key = QString::fromUtf8(kind.Key);
+    if (shown.contains(header + QLatin1Char('/') + key))
+      continue;
+    shown.insert(header + QLatin1Char('/') + key);
+    if (const QStringList* pieces = aDoc.ReadMult(kSection, key, header)) {
+      lines.append(QString());
+      lines.append(Trimmed(*pieces));
+    }
+  }
+  return lines;
 }
 
 } // namespace
@@ -203,21 +226,26 @@ void TfrmSugestoes::CriarMess(const QString& aProject) {
   FMensagem.reset();
   FMensagem = MailForms::OpenDocument(FPath, name, QStringLiteral(".Mess"));
   FProject = name;
-  bool listed = false;
-  for (int i = 0; i < cxListBoxMessList->count() && !listed; ++i)
-    listed = cxListBoxMessList->item(i)->text().trimmed() == name;
-  if (!listed) {
-    cxListBoxMessList->addItem(name);
-    SaveHistory();
-  }
+}
+
+void TfrmSugestoes::ListAsSent(const QString& aName) {
+  for (int i = 0; i < cxListBoxMessList->count(); ++i)
+    if (cxListBoxMessList->item(i)->text().trimmed() == aName)
+      return;
+  cxListBoxMessList->addItem(aName);
+  SaveHistory();
 }
 
 bool TfrmSugestoes::AddPiece() {
   if (cxtextedtMessTitle->isEnabled())
     advMemoMessBody->Clear();
   const QString title = MessageTitle();
-  if (title.isEmpty() || !FInitiated)
+  if (!FInitiated)
     return false;
+  if (title.isEmpty()) {
+    Util::Dialogs().Warning(QStringLiteral("Escreva o título da mensagem antes de adicionar ou enviar."));
+    return false;
+  }
   if (!MailForms::ValidMessageTitle(title)) {
     MailForms::RefuseTitle(cxtextedtMessTitle->text());
     return false;
@@ -288,6 +316,7 @@ void TfrmSugestoes::cxbtnEnviarClick() {
   if (FBusy)
     return;
   FBusy = true;
+  // Greyed only while the message goes; afterwards a click always answers.
   cxbtnEnviar->setEnabled(false);
   bool sent = false;
   bool tried = false;
@@ -307,6 +336,11 @@ void TfrmSugestoes::cxbtnEnviarClick() {
     sent = false;
   }
   if (sent) {
+    try {
+      ListAsSent(FProject);
+    } catch (const Util::EQuorvelError& e) {
+      Util::Dialogs().Error(e.Message());
+    }
     cxtextedtTitulo->setEnabled(true);
     cxtextedtMessTitle->setEnabled(true);
     cxtextedtTitulo->clear();
@@ -316,10 +350,10 @@ void TfrmSugestoes::cxbtnEnviarClick() {
     Util::Dialogs().Information(QStringLiteral("Email enviado"));
   } else {
     // A message not sent stays as it was and can be sent again.
-    cxbtnEnviar->setEnabled(FAdded);
     if (tried)
       Util::Dialogs().Error(QStringLiteral("Erro ao enviar email."));
   }
+  cxbtnEnviar->setEnabled(true);
   FBusy = false;
 }
 
@@ -344,7 +378,7 @@ void TfrmSugestoes::cxListBoxMessListClick() {
     return;
   }
   FMessHistory = MailForms::OpenDocument(FPath, name, QStringLiteral(".Mess"));
-  advMemoMessHistory->SetLines(DocumentText(*FMessHistory, QStringLiteral("Mensagem Enviada")));
+  advMemoMessHistory->SetLines(MessageText(*FMessHistory));
 }
 
 void TfrmSugestoes::ExcluirSelecionadoClick() {
@@ -382,8 +416,9 @@ void TfrmSugestoes::ReenviarSelecionadoClick() {
     return;
   }
   FBusy = true;
+  // Sent again as it was sent the first time: the message document's text.
   QStringList body{QStringLiteral("<pre>")};
-  body.append(advMemoMessHistory->Lines());
+  body.append(DocumentText(*FMessHistory, QStringLiteral("Mensagem Enviada")));
   body.append(QStringLiteral("</pre>"));
   FEmail = FSMTPConfig->p_EMail();
   bool sent = false;

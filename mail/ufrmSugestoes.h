@@ -30,7 +30,7 @@ public:
 
   // Opens the history of the folder aPath and takes the recipient and the user's data.
   void inicializar(const QString& aPath);
-  // Opens (or continues) the message document of that title and lists it in the history.
+  // Opens (or continues) the message document of that title; it is listed in the history once it is sent.
   void CriarMess(const QString& aProject);
   // Shows or hides the bottom panel with "OK".
   void ShowPanel(bool aShow);
@@ -79,6 +79,8 @@ private:
   bool AddPiece();
   void RefreshHistory();
   void SaveHistory();
+  // Lists a message that was sent in the history (once) and saves the history.
+  void ListAsSent(const QString& aName);
   void RefreshBody();
   QString MessageTitle() const;
 

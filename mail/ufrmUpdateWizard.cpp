@@ -166,6 +166,8 @@ void TfrmUpdateWizard::btnIniciarClick() {
     return;
   }
   FInfo = FLast.Info;
+  // The page opens with what the check found: "Nova versão disponível."
+  lblNewVersionTitle->setText(FLast.Message);
   lblCurrentVersion->setText(QStringLiteral("Versão atual: ") + Util::AppFileVersion);
   lblNewVersion->setText(QStringLiteral("Nova versão: ") + FInfo.Version + QStringLiteral(" (") + FInfo.Date +
                          QLatin1Char(')'));

@@ -8,10 +8,13 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -66,6 +69,25 @@ void TVideoView::paintEvent(QPaintEvent*) {
   painter.drawImage(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size), FFrame);
 }
 
+TTrackSlider::TTrackSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
+
+void TTrackSlider::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && maximum() > minimum()) {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    const QPoint at = event->position().toPoint();
+    if (!handle.contains(at)) {
+      // The handle jumps under the pointer; the press below then takes it as a press on the handle.
+      const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+      const int span = groove.width() - handle.width();
+      const int x = at.x() - groove.x() - handle.width() / 2;
+      setSliderPosition(QStyle::sliderValueFromPosition(minimum(), maximum(), x, span, option.upsideDown));
+    }
+  }
+  QSlider::mousePressEvent(event);
+}
+
 TfrmBarPlay::TfrmBarPlay(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frmBarPlay"));
   setWindowTitle(QStringLiteral("Player em barra"));
@@ -90,7 +112,7 @@ TfrmBarPlay::TfrmBarPlay(QWidget* parent) : QWidget(parent) {
     l->setObjectName(QString::fromLatin1(aName));
     return l;
   };
-  advTrackBarMediaTrack = new QSlider(Qt::Horizontal, this);
+  advTrackBarMediaTrack = new TTrackSlider(this);
   advTrackBarMediaTrack->setObjectName(QStringLiteral("advTrackBarMediaTrack"));
   advTrackBarMediaTrack->setToolTip(QStringLiteral("Controle do ponto de execução"));
   advTrackBarMediaTrack->setRange(0, 0);
@@ -162,6 +184,9 @@ TfrmBarPlay::~TfrmBarPlay() {
 TfrmDockPayer* TfrmBarPlay::DockHost() { return gDockHost; }
 
 void TfrmBarPlay::p_FileName(const QString& aFileName) {
+  // A paused file left behind would be resumed by the next Pause while the bar shows another file.
+  if (aFileName != FFileName && FPlayStatus != plStoped)
+    btnStopClick();
   FFileName = aFileName;
   if (!FDocked && gDockHost)
     gDockHost->setName(aFileName, this);

@@ -7,11 +7,11 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QSlider>
 #include <QWidget>
 
 class QLabel;
 class QPushButton;
-class QSlider;
 class QTabWidget;
 class QTimer;
 class TMediaPlayer;
@@ -49,6 +49,17 @@ private:
   QImage FFrame;
 };
 
+// The position bar: a left click puts the handle where it was clicked and holds it there like a drag, so the
+// release seeks to that point; dragging works as on any slider.
+class TTrackSlider final : public QSlider {
+  Q_OBJECT
+public:
+  explicit TTrackSlider(QWidget* parent = nullptr);
+
+protected:
+  void mousePressEvent(QMouseEvent* event) override;
+};
+
 class TfrmBarPlay : public QWidget {
   Q_OBJECT
 public:
@@ -56,7 +67,8 @@ public:
   ~TfrmBarPlay() override;
 
   QString p_FileName() const { return FFileName; }
-  // Takes the file (nothing starts playing) and shows the "Audio" or "Video" page.
+  // Takes the file (nothing starts playing) and shows the "Audio" or "Video" page; a file other than the one
+  // before stops that one, playing or paused.
   void p_FileName(const QString& aFileName);
   TPlayStatus p_PlayStatus() const { return FPlayStatus; }
   bool p_Docked() const { return FDocked; }

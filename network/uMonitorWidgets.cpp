@@ -63,11 +63,24 @@ void TLed::Status(bool aOn) {
   update();
 }
 
+void TLed::Busy(bool aBusy) {
+  if (FBusy == aBusy)
+    return;
+  FBusy = aBusy;
+  update();
+}
+
 void TLed::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const int side = qMin(width(), height()) - 2;
-  const QRectF lamp((width() - side) / 2.0, (height() - side) / 2.0, side, side);
+  const QRectF outer((width() - side) / 2.0, (height() - side) / 2.0, side, side);
+  if (FBusy) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xf0, 0xa0, 0x10));
+    p.drawEllipse(outer);
+  }
+  const QRectF lamp = FBusy ? outer.adjusted(3, 3, -3, -3) : outer;
   QRadialGradient light(lamp.center() - QPointF(side / 5.0, side / 5.0), side);
   light.setColorAt(0, FStatus ? QColor(0xb8, 0xff, 0xb0) : QColor(0x70, 0x70, 0x70));
   light.setColorAt(1, FStatus ? QColor(0x14, 0x9a, 0x24) : QColor(0x25, 0x25, 0x25));

@@ -26,13 +26,16 @@ private:
   QTimer* FTimer = nullptr;
 };
 
-// A round lamp: green when on, dark when off.
+// A round lamp: green when on, dark when off; while busy an amber ring around it says that a check is running,
+// so the lamp itself keeps showing the last result.
 class TLed : public QWidget {
   Q_OBJECT
 public:
   explicit TLed(QWidget* parent = nullptr);
   bool Status() const { return FStatus; }
   void Status(bool aOn);
+  bool Busy() const { return FBusy; }
+  void Busy(bool aBusy);
   QSize sizeHint() const override { return {18, 18}; }
 
 protected:
@@ -40,6 +43,7 @@ protected:
 
 private:
   bool FStatus = true;
+  bool FBusy = false;
 };
 
 // A clock face showing the time it was last given.

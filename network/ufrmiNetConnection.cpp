@@ -14,6 +14,7 @@
 #include <QSettings>
 #include <QTextCursor>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -66,11 +67,11 @@ void TThreadInternet::run() {
   // The report runs on the user-interface thread and does nothing once the monitor is gone.
   QMetaObject::invokeMethod(
       app,
-      [form = FForm, result = FResult] {
+      [form = FForm, result = FResult, manual = FManual] {
         if (!form)
           return;
         try {
-          form->ProbeFinished(result);
+          form->ProbeFinished(result, manual);
         } catch (...) {
         }
       },
@@ -98,6 +99,9 @@ TfrmiNetConnection::TfrmiNetConnection(QWidget* parent)
   cxclck1 = FUi->cxclck1;
   jvclck1 = FUi->jvclck1;
   cxtxtdtURL->setText(DefaultURL());
+  FAcceptedURL = cxtxtdtURL->text();
+  // The lamp follows the globe: both show that no probe has reached the internet yet.
+  jvld1->Status(false);
 
   tmrNetwork = new QTimer(this);
   tmrNetwork->setObjectName(QStringLiteral("tmrNetwork"));
@@ -157,6 +161,12 @@ QString TfrmiNetConnection::DefaultURL() {
   return Util::InstallSetting(QStringLiteral("InternetProbeURL"), QStringLiteral("http://www.zenva.com.br"));
 }
 
+bool TfrmiNetConnection::IsProbeURL(const QString& aURL) {
+  const QUrl url(aURL, QUrl::StrictMode);
+  return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
+         !url.host().isEmpty();
+}
+
 void TfrmiNetConnection::inicializar(const QString& aPath) {
   FInitiated = true;
   FIniName = aPath;
@@ -172,6 +182,7 @@ void TfrmiNetConnection::IniRead() {
   cxspinLan->setValue(FIni->value(Key("Lan"), 1).toInt());
   cxchckbxInternetAuto->setChecked(FIni->value(Key("Auto"), 1).toInt() != 0);
   cxtxtdtURL->setText(FIni->value(Key("URL"), DefaultURL()).toString());
+  FAcceptedURL = cxtxtdtURL->text();
 }
 
 void TfrmiNetConnection::IniWrite() {
@@ -222,19 +233,26 @@ void TfrmiNetConnection::StartProbe() {
     LaunchProbe();
 }
 
-void TfrmiNetConnection::LaunchProbe() {
+void TfrmiNetConnection::LaunchProbe(bool aManual) {
   if (!FGate->Open)
     return;
   FProbes.removeIf([](const QPointer<TThreadInternet>& probe) { return probe.isNull(); });
   FThreadInternet = new TThreadInternet(this, FGate);
+  FThreadInternet->FManual = aManual;
   FProbes.append(FThreadInternet);
+  // The thread's end arrives after its report (both are queued from the worker in that order).
+  ++FBusyProbes;
+  connect(FThreadInternet, &QThread::finished, this, [this] {
+    FBusyProbes = qMax(0, FBusyProbes - 1);
+    jvld1->Busy(FBusyProbes > 0);
+  });
   FThreadInternet->Iniciar();
 }
 
 void TfrmiNetConnection::btnInternetManualClick() {
   // Enabled only while automatic checking is off, so it probes once whatever the check box says.
   if (FCanThread)
-    LaunchProbe();
+    LaunchProbe(true);
 }
 
 void TfrmiNetConnection::cxchckbxInternetAutoChange() {
@@ -247,6 +265,18 @@ void TfrmiNetConnection::cxchckbxInternetAutoChange() {
 }
 
 void TfrmiNetConnection::btnBtnAceitarClick() {
+  const QString typed = cxtxtdtURL->text();
+  if (!IsProbeURL(typed.trimmed())) {
+    // Probes take the address from the field, so the refused text does not stay there either.
+    cxtxtdtURL->setText(FAcceptedURL);
+    lblInfo->setText(QStringLiteral("Endereço de checagem inválido. Nada foi gravado."));
+    Util::Dialogs().Warning(QStringLiteral("\"") + typed +
+                            QStringLiteral("\" não é um endereço de checagem válido. Informe um endereço que comece "
+                                           "com http:// ou https://, por exemplo http://www.exemplo.com.br.\n"
+                                           "O endereço anterior foi mantido."));
+    return;
+  }
+  cxtxtdtURL->setText(typed.trimmed());
   bool written = FInitiated;
   if (FInitiated) {
     try {
@@ -259,24 +289,31 @@ void TfrmiNetConnection::btnBtnAceitarClick() {
   // The intervals apply to this run even when they could not be stored.
   tmrNetwork->setInterval(cxspinLan->value() * kMinuteMs);
   tmrInternet->setInterval(cxspinInternet->value() * kMinuteMs);
+  FAcceptedURL = cxtxtdtURL->text();
   if (written)
     lblInfo->setText(QStringLiteral("Gravado com sucesso."));
 }
 
 QString TfrmiNetConnection::ProbeStarting() {
-  jvld1->Status(false);
+  // The lamp keeps the last result; its ring says that a check runs.
+  jvld1->Busy(true);
   return cxtxtdtURL->text();
 }
 
-void TfrmiNetConnection::ProbeFinished(bool aResult) {
-  jvld1->Status(true);
+void TfrmiNetConnection::ProbeFinished(bool aResult, bool aManual) {
   // The internet picture's animation is also the memory of the previous probe's outcome.
   const bool wasOnline = gifInternet->Animate();
+  const QString manual = aManual ? QStringLiteral("Checar agora: ") : QString();
   if (!aResult && wasOnline)
-    insLog(QStringLiteral("Conexão com internet perdida."));
-  if (aResult && !wasOnline)
-    insLog(QStringLiteral("Conexão com internet OK."));
+    insLog(manual + QStringLiteral("Conexão com internet perdida."));
+  else if (aResult && !wasOnline)
+    insLog(manual + QStringLiteral("Conexão com internet OK."));
+  else if (aManual)
+    // A check the user asked for always answers, also when nothing changed.
+    insLog(manual +
+           (aResult ? QStringLiteral("Conexão com internet OK.") : QStringLiteral("Sem conexão com a internet.")));
   gifInternet->Animate(aResult);
+  jvld1->Status(aResult);
   const int minutes = cxspinInternet->value();
   setTimerInternet(aResult ? minutes : 2 * minutes);
   Util::InternetOnline = aResult;

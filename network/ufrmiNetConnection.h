@@ -59,6 +59,8 @@ public:
 
   bool FResult = false;
   QString FURL;
+  // Started by "Checar agora": its report always writes its outcome in the log.
+  bool FManual = false;
 
 protected:
   void run() override;
@@ -121,10 +123,12 @@ public:
 
   // The probe's hand-overs, on the user-interface thread.
   QString ProbeStarting();
-  void ProbeFinished(bool aResult);
+  void ProbeFinished(bool aResult, bool aManual = false);
 
   // The default probe address of this installation.
   static QString DefaultURL();
+  // Whether aURL is an address a probe can check: an http or https URL with a host.
+  static bool IsProbeURL(const QString& aURL);
 
 signals:
   // A probe report has been applied (after the log, pictures, flag and timer were updated).
@@ -132,13 +136,15 @@ signals:
 
 private:
   void StartProbe();
-  void LaunchProbe();
+  void LaunchProbe(bool aManual = false);
   void CheckNetwork(bool aUpdateShared);
   void IniRead();
   void IniWrite();
 
   QPointer<TThreadInternet> FThreadInternet;
   QList<QPointer<TThreadInternet>> FProbes; // every probe started that still exists
+  int FBusyProbes = 0;                      // probes started whose thread has not yet ended
+  QString FAcceptedURL;                     // the address last read or accepted
   std::shared_ptr<TProbeGate> FGate = std::make_shared<TProbeGate>();
   std::unique_ptr<QSettings> FIni;
   QString FIniName;

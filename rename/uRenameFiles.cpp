@@ -2,6 +2,7 @@
 
 #include "transfer/uFileTransfer.h"
 #include "transfer/uRecycleBin.h"
+#include "transfer/uRunTrace.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,11 +49,24 @@ IRenameFiles::TKind IRenameFiles::Kind(const QString& aPath) const {
   return S_ISDIR(info.st_mode) ? fkFolder : fkFile;
 }
 
+// The stamp text is "size:mtime-ns:inode:device", so a record of a run stays readable text.
 QString IRenameFiles::Fingerprint(const QString& aPath) const {
-  struct stat info {};
-  if (::lstat(Native(aPath).constData(), &info) != 0)
+  const Transfer::TFileFingerprint print = Transfer::Fingerprint(aPath);
+  if (!print.IsValid())
     return QString();
-  return QStringLiteral("%1:%2.%3").arg(info.st_size).arg(info.st_mtim.tv_sec).arg(info.st_mtim.tv_nsec);
+  return QStringLiteral("%1:%2:%3:%4").arg(print.Size).arg(print.MTimeNs).arg(print.Inode).arg(print.Device);
+}
+
+bool IRenameFiles::StillTheFileWritten(const QString& aPath, const QString& aStamp) const {
+  const QStringList parts = aStamp.split(QLatin1Char(':'));
+  if (parts.size() != 4)
+    return false;
+  Transfer::TFileFingerprint recorded;
+  recorded.Size = parts[0].toLongLong();
+  recorded.MTimeNs = parts[1].toLongLong();
+  recorded.Inode = parts[2].toULongLong();
+  recorded.Device = parts[3].toULongLong();
+  return Transfer::StillTheFileWritten(aPath, recorded);
 }
 
 QString HiddenTemporaryName(const QString& aPath, const IRenameFiles& aFiles) {
@@ -66,6 +80,7 @@ QString HiddenTemporaryName(const QString& aPath, const IRenameFiles& aFiles) {
 }
 
 QString TRenameFiles::Move(const QString& aFrom, const QString& aTo) {
+  // Within one file system the names are taken exactly as given, so a change of letter case alone is a rename.
   const int renamed = Transfer::RenameNoReplace(aFrom, aTo);
   if (renamed == 0)
     return QString();
@@ -73,14 +88,10 @@ QString TRenameFiles::Move(const QString& aFrom, const QString& aTo) {
     return ExistsReason();
   if (renamed > 0)
     return Reason(renamed);
-  // Across file systems: a complete copy first, then the source goes; when it cannot, the copy goes instead.
-  if (QString failed = CopyThroughTemporary(aFrom, aTo, *this); !failed.isEmpty())
-    return failed;
-  if (::unlink(Native(aFrom).constData()) != 0) {
-    const int error = errno;
-    ::unlink(Native(aTo).constData());
-    return Reason(error);
-  }
+  // Across file systems: the copy is on disk before the source goes; when the source stays, the copy goes.
+  QString reason;
+  if (!Transfer::MoveFileNoOverwrite(aFrom, aTo, &reason))
+    return reason.isEmpty() ? QStringLiteral("Não foi possível mover o arquivo") : reason;
   return QString();
 }
 

@@ -25,12 +25,15 @@ public:
   enum TKind { fkNone, fkFile, fkFolder };
   // What a path is (links are not followed: a link counts as a file).
   virtual TKind Kind(const QString& aPath) const;
-  // A short text that changes when a file's content or times change (size and modification time).
+  // A short text that changes when a file's content, times or identity change (size, modification time, inode and
+  // device); empty when there is no such file.
   virtual QString Fingerprint(const QString& aPath) const;
+  // Whether aPath is still the file that had the fingerprint aStamp when a run wrote it.
+  virtual bool StillTheFileWritten(const QString& aPath, const QString& aStamp) const;
 };
 
-// The real operations: renameat2 without replacing (link and unlink where the file system lacks the flag),
-// hidden temporary names for copies and moves across file systems, the freedesktop trash of transfer/uRecycleBin.
+// The real operations: the program's one no-replace move (a rename, or across file systems a copy synced before the
+// source goes), hidden temporary names for copies, the freedesktop trash of transfer/uRecycleBin.
 class TRenameFiles : public IRenameFiles {
 public:
   QString Move(const QString& aFrom, const QString& aTo) override;

@@ -1,5 +1,7 @@
 #include "rename/uRenameRun.h"
 
+#include "transfer/uRunTrace.h"
+
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -307,7 +309,7 @@ TRunResult CarryOutRun(IRenameFiles& aFiles, const QList<TRowDecision>& aDecisio
     switch (scheduler.State(m)) {
     case mvDone:
       result.Outcomes[move.Row] = {rsDone, QString(), move.To};
-      result.Record.append({TUndoStep::usMove, move.Row, move.From, move.To, QString()});
+      result.Record.append({TUndoStep::usMove, move.Row, move.From, move.To, aFiles.Fingerprint(move.To)});
       break;
     case mvFailed:
       fail(move.Row, scheduler.Reason(m));
@@ -350,11 +352,17 @@ TUndoResult UndoRun(IRenameFiles& aFiles, const QList<TUndoStep>& aRecord, const
   };
   for (qsizetype k = aRecord.size() - 1; k >= 0; --k) {
     const TUndoStep& step = aRecord[k];
+    // A file changed or replaced since the run is the user's now: it stays where it is.
     if (step.Kind == TUndoStep::usMove) {
-      moves.append({step.Row, step.To, step.From});
+      if (aFiles.StillTheFileWritten(step.To, step.Stamp)) {
+        moves.append({step.Row, step.To, step.From});
+      } else {
+        result.Failed.insert(step.Row, Transfer::ChangedSinceRunReason());
+        progress();
+      }
     } else if (step.Kind == TUndoStep::usCopy) {
-      if (aFiles.Fingerprint(step.To) != step.Stamp)
-        result.Failed.insert(step.Row, QStringLiteral("A cópia mudou desde a renomeação: %1").arg(step.To));
+      if (!aFiles.StillTheFileWritten(step.To, step.Stamp))
+        result.Failed.insert(step.Row, Transfer::ChangedSinceRunReason());
       else if (QString failed = aFiles.Remove(step.To); !failed.isEmpty())
         result.Failed.insert(step.Row, failed);
       progress();

@@ -2,6 +2,7 @@
 
 #include "shell/uQuorvelApplication.h"
 #include "util/Exceptions.h"
+#include "util/Util.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,16 +14,40 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QLocale>
+#include <QMimeDatabase>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
+
 constexpr int kIsFolderRole = Qt::UserRole + 1;
+static_assert(kIsFolderRole != QFileSystemModel::FilePathRole);
+// The columns of the details view ("Report"); the icon views show the first.
+enum TListColumn { lcName, lcSize, lcKind, lcDate, lcCount };
+
+// One row of the file list: the name (with its icon, full path and kind of entry), size, type and date.
+QList<QStandardItem*> ListRow(const QFileInfo& aInfo, const QIcon& aIcon, const QMimeDatabase& aTypes) {
+  const bool folder = aInfo.isDir();
+  auto* name = new QStandardItem(aIcon, aInfo.fileName());
+  name->setData(folder, kIsFolderRole);
+  name->setData(aInfo.absoluteFilePath(), QFileSystemModel::FilePathRole);
+  auto* size = new QStandardItem(folder ? QString() : Util::FormatFileSize(aInfo.size()));
+  size->setData(int(Qt::AlignRight | Qt::AlignVCenter), Qt::TextAlignmentRole);
+  auto* kind = new QStandardItem(folder ? QStringLiteral("Pasta") : aTypes.mimeTypeForFile(aInfo).comment());
+  auto* date = new QStandardItem(QLocale().toString(aInfo.lastModified(), QLocale::ShortFormat));
+  QList<QStandardItem*> row{name, size, kind, date};
+  for (QStandardItem* item : row)
+    item->setEditable(false);
+  return row;
 }
+
+} // namespace
 
 TfrmFileRename::TfrmFileRename(QWidget* parent) : TformBasic(parent) {
   QWidget* content = NewClientContent();
@@ -90,12 +115,27 @@ TfrmFileRename::TfrmFileRename(QWidget* parent) : TformBasic(parent) {
   options->addWidget(cxCheckBoxFolder);
   connect(cxCheckBoxFolder, &QCheckBox::toggled, this, [this] { FillList(); });
 
-  FListModel = new QStandardItemModel(this);
-  cxShellListView1 = new QListView(right);
+  FListModel = new QStandardItemModel(0, lcCount, this);
+  FListModel->setHorizontalHeaderLabels({QStringLiteral("Nome"), QStringLiteral("Tamanho"), QStringLiteral("Tipo"),
+                                         QStringLiteral("Data de modificação")});
+  FListViews = new QStackedWidget(right);
+  cxShellListView1 = new QListView(FListViews);
   cxShellListView1->setObjectName(QStringLiteral("cxShellListView1"));
   cxShellListView1->setModel(FListModel);
   cxShellListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  rightLayout->addWidget(cxShellListView1);
+  cxShellListView1->setAccessibleName(QStringLiteral("Arquivos da pasta"));
+  FListViews->addWidget(cxShellListView1);
+  // "Report": the same rows as a details view with columns, as in a file dialog.
+  FReportView = new QTreeView(FListViews);
+  FReportView->setObjectName(QStringLiteral("cxShellListView1Report"));
+  FReportView->setModel(FListModel);
+  FReportView->setRootIsDecorated(false);
+  FReportView->setUniformRowHeights(true);
+  FReportView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  FReportView->setAccessibleName(QStringLiteral("Arquivos da pasta (detalhes)"));
+  FReportView->setSelectionModel(cxShellListView1->selectionModel());
+  FListViews->addWidget(FReportView);
+  rightLayout->addWidget(FListViews);
 
   connect(cxComboBox2, &QComboBox::currentTextChanged, this, [this](const QString& text) {
     const QString size = text.section(QLatin1Char('x'), 0, 0);
@@ -154,7 +194,7 @@ void TfrmFileRename::cxBtnAplicarMascaraClick() {
 }
 
 void TfrmFileRename::FillList() {
-  FListModel->clear();
+  FListModel->removeRows(0, FListModel->rowCount());
   if (FFolder.isEmpty())
     return;
   QDir folder(FFolder);
@@ -162,24 +202,18 @@ void TfrmFileRename::FillList() {
   const QStringList masks = FMask.isEmpty() || FMask == QLatin1String("*.*") ? QStringList{QStringLiteral("*")}
                                                                              : FMask.split(QLatin1Char(';'));
   QFileIconProvider icons;
-  if (cxCheckBoxFolder->isChecked()) {
-    for (const QFileInfo& info : folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
-      auto* item = new QStandardItem(icons.icon(QFileIconProvider::Folder), info.fileName());
-      item->setData(true, kIsFolderRole);
-      item->setEditable(false);
-      FListModel->appendRow(item);
-    }
-  }
-  for (const QFileInfo& info : folder.entryInfoList(masks, QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-    auto* item = new QStandardItem(icons.icon(QFileIconProvider::File), info.fileName());
-    item->setData(false, kIsFolderRole);
-    item->setEditable(false);
-    FListModel->appendRow(item);
-  }
+  const QMimeDatabase types;
+  if (cxCheckBoxFolder->isChecked())
+    for (const QFileInfo& info : folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
+      FListModel->appendRow(ListRow(info, icons.icon(QFileIconProvider::Folder), types));
+  for (const QFileInfo& info : folder.entryInfoList(masks, QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+    FListModel->appendRow(ListRow(info, icons.icon(QFileIconProvider::File), types));
+  FReportView->resizeColumnToContents(lcSize);
 }
 
 void TfrmFileRename::ApplyView() {
   const int view = cxComboBox1->currentIndex();
+  FListViews->setCurrentWidget(view == 2 ? static_cast<QWidget*>(FReportView) : cxShellListView1);
   cxShellListView1->setViewMode(view == 0 ? QListView::IconMode : QListView::ListMode);
   cxTextEditIconHeight->setEnabled(view == 0);
   cxTextEditIconWidth->setEnabled(view == 0);

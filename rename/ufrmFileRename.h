@@ -1,6 +1,7 @@
 #pragma once
 // The renamer's first page, "Com o que vou trabalhar": the folder tree, the file list of the chosen folder with
-// its mask, view and thumbnail size, and "Mostrar Pastas".
+// its mask, view ("Report" is a details view with name, size, type and date) and thumbnail size, and "Mostrar
+// Pastas".
 
 #include "shell/ufrmBasic.h"
 #include "util/SharedTypes.h"
@@ -13,6 +14,7 @@ class QFileSystemModel;
 class QLineEdit;
 class QListView;
 class QPushButton;
+class QStackedWidget;
 class QStandardItemModel;
 class QTabWidget;
 class QTreeView;
@@ -53,6 +55,8 @@ private:
 
   QFileSystemModel* FFolderModel = nullptr;
   QStandardItemModel* FListModel = nullptr;
+  QStackedWidget* FListViews = nullptr; // the icon views' list or the details view
+  QTreeView* FReportView = nullptr;
   QString FFolder;
   QString FMask = QStringLiteral("*.*");
 };

@@ -2,7 +2,7 @@
 
 #include "transfer/ufrmHistorico.h"
 
-#include "filemanager/uViewerPane.h"
+#include "media/uViewerPane.h"
 #include "media/ufrmBarPlay.h"
 #include "platform/LauncherProgress.h"
 #include "rename/uWorkFile.h"

@@ -77,7 +77,9 @@ void TWinButton::Add(const QString& aCaption, const QString& aHint, const QStrin
     FButton->setText(aCaption);
     FButton->setToolTip(aHint);
     FButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    FButton->setFixedSize(100, 21);
+    // 100 wide, or wider when the caption needs it, so no caption is cut.
+    FButton->setFixedHeight(21);
+    FButton->setMinimumWidth(100);
     connect(FButton, &QToolButton::clicked, this, &TWinButton::Click);
     FButtonAction = FToolBar->addWidget(FButton);
   }
@@ -191,7 +193,7 @@ void TWinButton::Minimize() {
 }
 
 void TWinButton::Restore() {
-  if (FWinState != winMaximized) {
+  if (FWinState != winMaximized || (FWinControl && FWinControl->isHidden())) {
     ShowFormSafe();
     FWinState = winMaximized;
   } else {
@@ -226,6 +228,9 @@ void TWinButton::Click() {
     FFirstClick = false;
     return;
   }
+  // A form that hid itself (its own OK or close) counts as minimized, so one click shows it again.
+  if ((FWinState == winMaximized || FWinState == winFront) && FWinControl && FWinControl->isHidden())
+    FWinState = winMinimized;
   switch (FWinState) {
   case winMaximized:
   case winFront:

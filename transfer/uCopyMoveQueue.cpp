@@ -19,6 +19,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QPushButton>
+#include <QSet>
 #include <QSettings>
 #include <QStringView>
 
@@ -53,6 +54,8 @@ bool IsFileEntry(const QString& aPath) {
   return !aPath.isEmpty() && ::lstat(QFile::encodeName(aPath).constData(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
+QString FolderKeptReason() { return QStringLiteral("Mantida: a pasta não está vazia."); }
+
 qint64 FileSize(const QString& aPath) {
   struct stat info {};
   return ::stat(QFile::encodeName(aPath).constData(), &info) == 0 ? qint64(info.st_size) : 0;
@@ -75,8 +78,11 @@ QVariant TCopyMoveRows::data(const QModelIndex& aIndex, int aRole) const {
     return row.Checked ? Qt::Checked : Qt::Unchecked;
   case Qt::DecorationRole:
     return QueueStatusIcon(row.Icon);
-  case Qt::ToolTipRole:
-    return row.Reason.isEmpty() ? QVariant() : QVariant(row.Reason);
+  case Qt::ToolTipRole: {
+    // The folder tells apart rows of the same name; a failure's reason comes first.
+    const QString folder = QStringLiteral("Pasta: ") + row.Item->p_Folder();
+    return row.Reason.isEmpty() ? folder : row.Reason + QLatin1Char('\n') + folder;
+  }
   case kRowIconRole:
     return row.Icon;
   default:
@@ -105,7 +111,7 @@ Qt::ItemFlags TCopyMoveRows::flags(const QModelIndex& aIndex) const {
 
 void TCopyMoveRows::Add(std::unique_ptr<TCopyMoveItem> aItem, const QString& aCaption, int aIcon, bool aChecked) {
   beginInsertRows(QModelIndex(), Count(), Count());
-  FRows.push_back(TRow{std::move(aItem), aCaption, aChecked, aIcon, QString()});
+  FRows.push_back(TRow{std::move(aItem), aCaption, aChecked, aIcon, QString(), {}});
   endInsertRows();
 }
 
@@ -248,7 +254,9 @@ void TCopyMoveQueue::addItem(const QString& aFileName) {
 }
 
 void TCopyMoveQueue::addItens(const QStringList& aNames) {
-  show();
+  // The window is not put on screen here: callers hide it again at once and show it modally afterwards, and a
+  // window mapped, unmapped and mapped again in quick succession may be left unmapped by the window manager while
+  // its modal loop holds the program. It is mapped once, by exec.
   ui->cxPBarOperation->setMaximum(std::max(0, int(aNames.size()) - 1));
   for (int i = 0; i < aNames.size(); ++i) {
     ui->cxPBarOperation->setValue(i);
@@ -267,6 +275,8 @@ void TCopyMoveQueue::Start() {
     Util::LetEventsRun();
     return;
   }
+  if (FBusy != TBusy::bsIdle)
+    return; // a stopped run still finishing its file, or an undo: never a second run inside the first
   FPlayStatus = plPlaying;
   RefreshStatus();
   Util::LetEventsRunNow();
@@ -290,9 +300,11 @@ void TCopyMoveQueue::Start() {
 void TCopyMoveQueue::cxBtnPlayPauseClick() {
   if (FBusy == TBusy::bsUndo)
     return;
-  if (FPlayStatus == plStoped || FPlayStatus == plNone)
-    Start();
-  else if (FPlayStatus == plPlaying)
+  if (FPlayStatus == plStoped || FPlayStatus == plNone) {
+    Start(); // the run's end shows how it ended
+    return;
+  }
+  if (FPlayStatus == plPlaying)
     FPlayStatus = plPaused;
   else if (FPlayStatus == plPaused)
     FPlayStatus = plPlaying;
@@ -302,6 +314,7 @@ void TCopyMoveQueue::cxBtnPlayPauseClick() {
 void TCopyMoveQueue::cxBtnStopClick() {
   FPlayStatus = plStoped;
   RefreshStatus();
+  EnableRunControls();
   if (ui->cxCheckBoxContainerFinalizacao->isChecked())
     PermitClose();
 }
@@ -309,6 +322,19 @@ void TCopyMoveQueue::cxBtnStopClick() {
 void TCopyMoveQueue::cxBtnCancelarClick() {
   cxBtnStopClick();
   PermitClose();
+}
+
+void TCopyMoveQueue::SetBusy(TBusy aBusy) {
+  FBusy = aBusy;
+  EnableRunControls();
+}
+
+void TCopyMoveQueue::EnableRunControls() {
+  // While a run goes on, "Iniciar/Pausar" pauses and resumes it; once it is stopped (its current file may still
+  // be copying) it waits for the run's end, as it does during an undo.
+  const bool running = FBusy == TBusy::bsRun && FPlayStatus != plStoped;
+  ui->cxBtnPlayPause->setEnabled(FBusy == TBusy::bsIdle || running);
+  ui->cxBtnDesfazer->setEnabled(FBusy == TBusy::bsIdle);
 }
 
 void TCopyMoveQueue::PermitClose() {
@@ -320,6 +346,7 @@ void TCopyMoveQueue::PermitClose() {
 int TCopyMoveQueue::exec() {
   if (p_CanClose())
     return result();
+  // Put on screen here for the first time, modally, in one step: the window manager sees a single map request.
   return QDialog::exec();
 }
 
@@ -383,7 +410,7 @@ void TCopyMoveQueue::cxCheckListBox1DblClick() {
 
 void TCopyMoveQueue::RunRows(TRunKind aKind, const TRowStep& aStep) {
   const bool tree = aKind == TRunKind::rkTree;
-  FBusy = TBusy::bsRun;
+  SetBusy(TBusy::bsRun);
   FHasFailed = false;
   if (!tree)
     FCopyList.clear();
@@ -393,6 +420,9 @@ void TCopyMoveQueue::RunRows(TRunKind aKind, const TRowStep& aStep) {
   RunStarting();
 
   int succeeded = 0;
+  int failed = 0;
+  int firstFailed = -1;
+  bool reachedEnd = true;
   for (int row = 0; row < FRows->Count(); ++row) {
     if (FRows->Icon(row) == kIconDone)
       continue;
@@ -403,8 +433,10 @@ void TCopyMoveQueue::RunRows(TRunKind aKind, const TRowStep& aStep) {
     if (!tree) { // the tree run does not look at the play status
       while (FPlayStatus == plPaused)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); // a pause ends only by an event
-      if (FPlayStatus == plStoped)
+      if (FPlayStatus == plStoped) {
+        reachedEnd = false;
         break;
+      }
     }
     if (!FRows->Checked(row))
       continue;
@@ -420,6 +452,8 @@ void TCopyMoveQueue::RunRows(TRunKind aKind, const TRowStep& aStep) {
     case TRowOutcome::roFailed:
       FRows->SetIcon(row, kIconFailed, reason);
       FHasFailed = true;
+      if (failed++ == 0)
+        firstFailed = row;
       break;
     case TRowOutcome::roPassedOver:
       break;
@@ -434,10 +468,21 @@ void TCopyMoveQueue::RunRows(TRunKind aKind, const TRowStep& aStep) {
   if (aKind == TRunKind::rkDelete)
     ui->cxBtnAbreRecycleBin->setVisible(true);
   FPlayStatus = plStoped;
-  RefreshStatus();
-  ui->lblStatus->setText(QStringLiteral("Finalizado"));
+  // A run that reached its last row finished, whatever some rows met; one stopped before it says so.
+  QString status = reachedEnd ? QStringLiteral("Finalizado") : QStringLiteral("Parado");
+  if (failed > 0)
+    status += failed == 1 ? QStringLiteral(" — 1 falha") : QStringLiteral(" — %1 falhas").arg(failed);
+  ui->lblStatus->setText(status);
+  ui->lblStatus->setStyleSheet(!reachedEnd  ? QStringLiteral("color: red;")
+                               : failed > 0 ? QStringLiteral("color: #b35c00;")
+                                            : QStringLiteral("color: green;"));
   ui->lblProcessados->setText(QString::number(succeeded));
-  FBusy = TBusy::bsIdle;
+  if (firstFailed >= 0) {
+    const QModelIndex at = FRows->index(firstFailed);
+    ui->cxCheckListBox1->setCurrentIndex(at);
+    ui->cxCheckListBox1->scrollTo(at);
+  }
+  SetBusy(TBusy::bsIdle);
 }
 
 void TCopyMoveQueue::CopyMoveRun(bool aMove) {
@@ -465,7 +510,7 @@ void TCopyMoveQueue::CopyMoveRun(bool aMove) {
       if (!madeFolders.contains(folder)) {
         if (!FJournal->BeforeFolders(folder) && JournalStops(aReason))
           return TRowOutcome::roFailed;
-        const bool made = Transfer::MakeFolders(folder, &aReason);
+        const bool made = Transfer::MakeFoldersRecorded(folder, FMadeFolders, &aReason);
         FJournal->AfterFolders();
         if (!made)
           return TRowOutcome::roFailed;
@@ -480,7 +525,7 @@ void TCopyMoveQueue::CopyMoveRun(bool aMove) {
       if (!madeFolders.contains(repeatedFolder)) {
         if (!FJournal->BeforeFolders(repeatedFolder) && JournalStops(aReason))
           return TRowOutcome::roFailed;
-        repeatedMade = Transfer::MakeFolders(repeatedFolder);
+        repeatedMade = Transfer::MakeFoldersRecorded(repeatedFolder, FMadeFolders);
         FJournal->AfterFolders();
         if (repeatedMade)
           madeFolders.insert(repeatedFolder);
@@ -545,6 +590,7 @@ void TCopyMoveQueue::CopyMoveRun(bool aMove) {
     ui->cxPBarFile->setValue(done ? 1000 : 0);
     if (!done)
       return TRowOutcome::roFailed;
+    FRows->SetWritten(aRow, Transfer::Fingerprint(target));
     FJournal->After(aRow, target);
     aRecord = aMove ? FOrigem + QLatin1Char('\t') + target : target;
     return TRowOutcome::roDone;
@@ -611,7 +657,7 @@ void TCopyMoveQueue::TreeRun() {
     ui->lblDestino->setText(folder);
     if (!FJournal->BeforeFolders(folder) && JournalStops(aReason))
       return TRowOutcome::roFailed;
-    const bool made = Transfer::MakeFolders(folder, &aReason);
+    const bool made = Transfer::MakeFoldersRecorded(folder, FMadeFolders, &aReason);
     FJournal->AfterFolders();
     return made ? TRowOutcome::roDone : TRowOutcome::roFailed;
   });
@@ -623,7 +669,7 @@ void TCopyMoveQueue::TreeRun() {
 void TCopyMoveQueue::cxBtnDesfazerClick() {
   if (FBusy != TBusy::bsIdle)
     return; // not while a run or another undo is going on
-  FBusy = TBusy::bsUndo;
+  SetBusy(TBusy::bsUndo);
   if (IsTreeOnly())
     TreeUndo();
   else if (FOperation.Has(coCopy))
@@ -632,7 +678,7 @@ void TCopyMoveQueue::cxBtnDesfazerClick() {
     RecordUndo(1, true);
   else if (FOperation.Has(coDelete))
     DeleteUndo();
-  FBusy = TBusy::bsIdle;
+  SetBusy(TBusy::bsIdle);
 }
 
 bool TCopyMoveQueue::UndoLeaves(int aRow) const {
@@ -659,10 +705,12 @@ TRecordLine ParseRecordLine(const QString& aLine) {
 
 } // namespace
 
-// Copy undo (aMoveBack false): each target is deleted. Move undo: each target goes back to its source. Rows show
-// the copy icon where the undo holds, the cross where it does not. Lines left alone stay in the record.
+// Copy undo (aMoveBack false): each target is deleted while it is still the file the run wrote; one changed since
+// is kept and its row says so. Move undo: each target goes back to its source. Then the folders the run made go
+// while empty. Rows show the copy icon where the undo holds, the cross where it does not. Lines left alone stay in
+// the record.
 void TCopyMoveQueue::RecordUndo(int aRecordField, bool aMoveBack) {
-  if (FCopyList.isEmpty())
+  if (FCopyList.isEmpty() && FMadeFolders.IsEmpty())
     return;
   QList<TQueueJournal::TPlannedRow> planned;
   for (const QString& text : std::as_const(FCopyList)) {
@@ -684,31 +732,55 @@ void TCopyMoveQueue::RecordUndo(int aRecordField, bool aMoveBack) {
     }
     QString reason;
     const QString target = line.Paths[aRecordField];
-    bool ok = false;
     if (!FJournal->Before(line.Row, aMoveBack ? line.Paths[0] : target)) {
       reason = FJournal->Error();
       kept.append(text);
       FRows->SetIcon(line.Row, kIconCross, reason);
       continue;
     }
-    ok = aMoveBack ? Transfer::MoveFileNoOverwrite(target, line.Paths[0], &reason)
-                   : Transfer::DeleteFileNoCase(target, &reason);
+    const bool ok = aMoveBack
+                        ? Transfer::MoveFileNoOverwrite(target, line.Paths[0], &reason)
+                        : !Exists(target) || Transfer::RemoveFileWritten(target, FRows->Written(line.Row), &reason);
     if (ok)
       FJournal->After(line.Row, aMoveBack ? line.Paths[0] : QString());
     FRows->SetIcon(line.Row, ok ? kIconCopy : kIconCross, reason);
     undone.append(line);
   }
   FJournal->End();
+  RemoveMadeFolders({}, true);
   // The check follows at once: the steps are done when they return.
   int count = 0;
   for (const TRecordLine& line : std::as_const(undone)) {
-    const bool holds =
-        aMoveBack ? Exists(line.Paths[0]) : Util::FindFileNoCase(line.Paths[aRecordField]) == QLatin1String("None");
+    const bool holds = aMoveBack ? Exists(line.Paths[0]) : !Exists(line.Paths[aRecordField]);
     count += holds ? 1 : 0;
     FRows->SetIcon(line.Row, holds ? kIconCopy : kIconCross, FRows->Reason(line.Row));
   }
   FCopyList = kept;
   UndoFinished(count);
+}
+
+void TCopyMoveQueue::RemoveMadeFolders(const QStringList& aFolders, bool aAll, const QStringList& aKeep) {
+  // The given folders and every folder above them: a made folder among these is on their way.
+  const QSet<QString> keep(aKeep.cbegin(), aKeep.cend());
+  QSet<QString> onTheWay;
+  for (QString folder : aFolders) {
+    while (folder.size() > 1 && !onTheWay.contains(folder)) {
+      onTheWay.insert(folder);
+      folder = folder.left(std::max<qsizetype>(1, folder.lastIndexOf(QLatin1Char('/'))));
+    }
+  }
+  Transfer::TMadeFolders undoing;
+  QStringList others;
+  for (const QString& made : FMadeFolders.List()) {
+    if ((aAll || onTheWay.contains(made)) && !keep.contains(made))
+      undoing.Add(made);
+    else
+      others.append(made);
+  }
+  undoing.RemoveEmpty();
+  FMadeFolders.Clear();
+  FMadeFolders.Add(others);
+  FMadeFolders.Add(undoing.List()); // not empty yet: a later undo may take them
 }
 
 void TCopyMoveQueue::DeleteUndo() {
@@ -732,41 +804,41 @@ void TCopyMoveQueue::DeleteUndo() {
   UndoFinished(count);
 }
 
+// Tree undo: removes the folders the run made for the rows it takes back, deepest first and only while empty; a
+// folder that was there before the run stays.
 void TCopyMoveQueue::TreeUndo() {
   RunStarting();
   ui->cxPBarOperation->setMaximum(std::max(0, FRows->Count() - 1));
-  // Deepest rows first, so a folder is removed after the folders made inside it (the root header comes first in
-  // the list and would otherwise be found not empty).
-  for (int row = FRows->Count() - 1; row >= 0; --row) {
-    if (UndoLeaves(row))
-      continue;
-    ui->cxPBarOperation->setValue(row);
-    Util::LetEventsRun();
+  QList<int> rows;
+  QStringList folders;
+  QStringList leftAlone; // the folders of rows the undo leaves alone stay, even empty
+  for (int row = 0; row < FRows->Count(); ++row) {
     QString folder;
     QString levels;
     QString reason;
-    if (!TreeFolder(row, folder, levels, reason)) {
+    const bool known = TreeFolder(row, folder, levels, reason);
+    if (UndoLeaves(row)) {
+      if (known)
+        leftAlone.append(folder);
+      continue;
+    }
+    ui->cxPBarOperation->setValue(row);
+    Util::LetEventsRun();
+    if (!known) {
       FRows->SetIcon(row, kIconCross, reason);
       continue;
     }
-    const int n = Util::CountFields(levels, QStringLiteral("/"));
-    if (Transfer::RemoveFolders(folder, std::max(1, n), &reason))
-      FRows->SetIcon(row, kIconTree);
-    else
-      FRows->SetIcon(row, Exists(folder) ? kIconCross : kIconTree, reason);
+    rows.append(row);
+    folders.append(folder);
   }
+  const QSet<QString> made(FMadeFolders.List().cbegin(), FMadeFolders.List().cend());
+  RemoveMadeFolders(folders, false, leftAlone);
   int count = 0;
-  for (int row = 0; row < FRows->Count(); ++row) {
-    if (UndoLeaves(row))
-      continue;
-    QString folder;
-    QString levels;
-    QString reason;
-    if (!TreeFolder(row, folder, levels, reason))
-      continue;
-    const bool gone = !Exists(folder);
-    count += gone ? 1 : 0;
-    FRows->SetIcon(row, gone ? kIconTree : kIconCross, FRows->Reason(row));
+  for (int i = 0; i < rows.size(); ++i) {
+    // Nothing of the run is left for the row when its folder is gone or was not the run's.
+    const bool undone = !Exists(folders[i]) || !made.contains(folders[i]);
+    count += undone ? 1 : 0;
+    FRows->SetIcon(rows[i], undone ? kIconTree : kIconCross, undone ? QString() : FolderKeptReason());
   }
   ui->cxPBarOperation->setValue(0);
   UndoFinished(count);

@@ -4,6 +4,7 @@
 // the settings file. TfrmCopyMove (one destination for the whole list) and TfrmCopyMoveB (a target per entry)
 // derive from it and say where each row goes.
 
+#include "transfer/uRunTrace.h"
 #include "util/SharedTypes.h"
 
 #include <QAbstractListModel>
@@ -61,8 +62,11 @@ public:
   bool Checked(int aRow) const { return FRows[size_t(aRow)].Checked; }
   int Icon(int aRow) const { return FRows[size_t(aRow)].Icon; }
   QString Reason(int aRow) const { return FRows[size_t(aRow)].Reason; }
-  // Sets the status icon; the reason (the row's tooltip) is kept only with a failure icon.
+  // Sets the status icon; the reason (first line of the row's tooltip) is kept only with a failure icon.
   void SetIcon(int aRow, int aIcon, const QString& aReason = QString());
+  // The fingerprint of the file the row's step wrote, taken when the step was done.
+  Transfer::TFileFingerprint Written(int aRow) const { return FRows[size_t(aRow)].Written; }
+  void SetWritten(int aRow, const Transfer::TFileFingerprint& aPrint) { FRows[size_t(aRow)].Written = aPrint; }
 
 signals:
   // A tick changed through the model (a click on the mark, or a test); the queue applies the tick rule.
@@ -75,6 +79,7 @@ private:
     bool Checked = true;
     int Icon = -1;
     QString Reason;
+    Transfer::TFileFingerprint Written;
   };
   std::vector<TRow> FRows;
 };
@@ -89,13 +94,16 @@ public:
   // Stores the set and shows it in words; call it before adding rows, which copy it.
   void setOperation(const TSetCopyOperation& aOperation);
   void addItem(const QString& aFileName);
+  // Adds a row per entry line, letting events run between them. The window stays hidden: exec is what first puts
+  // it on screen, so its one map request is never undone by an earlier hide.
   void addItens(const QStringList& aNames);
   // Starts a run, or pauses or resumes the one in progress; returns when the run ends.
   void Start();
   void setSkin();
   // The record of the last run, one TAB-separated line per entry that succeeded (used by undo).
   QStringList p_CopyList() const { return FCopyList; }
-  // Returns at once when a close was already permitted (an automatic start that closed the window).
+  // Shows the window modally; returns at once when a close was already permitted (an automatic start that closed
+  // the window).
   int exec() override;
 
   TPlayStatus p_PlayStatus() const { return FPlayStatus; }
@@ -142,6 +150,8 @@ protected:
   QStringList FCopyList;
   bool FHasFailed = false;
   std::unique_ptr<QSettings> FIni;
+  // The folders this queue's runs created and no undo has removed yet.
+  Transfer::TMadeFolders FMadeFolders;
 
 private:
   // The journal of the last run or undo, held while the window lives.
@@ -153,6 +163,9 @@ private:
 
   enum class TBusy { bsIdle, bsRun, bsUndo };
   TBusy FBusy = TBusy::bsIdle;
+  // One run or undo at a time: while one is under way, the controls that would start another are disabled.
+  void SetBusy(TBusy aBusy);
+  void EnableRunControls();
 
   bool IsTreeOnly() const { return FOperation == TSetCopyOperation{coTree}; }
   void RefreshStatus();
@@ -178,4 +191,7 @@ private:
   // Whether an undo passes over this row ("Desfazer itens não marcados" leaves ticked rows alone).
   bool UndoLeaves(int aRow) const;
   void UndoFinished(int aUndone);
+  // Removes the folders the runs made that lie on aFolders (or all of them when aAll), except those of aKeep,
+  // deepest first and only while empty; those that stay remain recorded for a later undo.
+  void RemoveMadeFolders(const QStringList& aFolders, bool aAll, const QStringList& aKeep = {});
 };

@@ -23,6 +23,7 @@ using Transfer::TFileStep;
 namespace {
 
 const QString kNoTrash = QStringLiteral("Não há lixeira neste volume.");
+const QString kDeletionDateFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 
 QByteArray Native(const QString& aPath) { return QFile::encodeName(aPath); }
 
@@ -132,9 +133,7 @@ QString WriteTrashInfo(const QString& aTrash, const QString& aPath, int& aError)
   const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
   const QString stem = dot > 0 ? name.left(dot) : name;
   const QString extension = dot > 0 ? name.mid(dot) : QString();
-  const QByteArray text = "[Trash Info]\nPath=" + EncodePath(aPath) + "\nDeletionDate=" +
-                          QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() +
-                          "\n";
+  const QByteArray text = TrashInfoText(aPath, QDateTime::currentDateTime());
   for (int i = 1; i < 100000; ++i) {
     const QString candidate = i == 1 ? name : stem + QLatin1Char('.') + QString::number(i) + extension;
     const QByteArray info = Native(aTrash + QStringLiteral("/info/") + candidate + QStringLiteral(".trashinfo"));
@@ -180,31 +179,16 @@ bool ReadTrashInfo(const QString& aTrash, const QString& aInfoName, TTrashEntry&
   QFile file(aTrash + QStringLiteral("/info/") + aInfoName);
   if (!file.open(QIODevice::ReadOnly))
     return false;
-  bool inGroup = false;
-  QByteArray path;
-  QByteArray date;
-  for (const QByteArray& raw : file.readAll().split('\n')) {
-    const QByteArray line = raw.trimmed();
-    if (line.startsWith('[')) {
-      inGroup = line == "[Trash Info]";
-      continue;
-    }
-    if (!inGroup)
-      continue;
-    if (line.startsWith("Path=") && path.isEmpty())
-      path = line.mid(5);
-    else if (line.startsWith("DeletionDate=") && date.isEmpty())
-      date = line.mid(13);
-  }
-  if (path.isEmpty())
+  QString original;
+  QDateTime deleted;
+  if (!ParseTrashInfo(file.readAll(), original, deleted))
     return false;
-  QString original = DecodePath(path);
   if (!original.startsWith(QLatin1Char('/')))
     original = Transfer::JoinPath(TopOfTrash(aTrash), original);
   aEntry.Trash = aTrash;
   aEntry.Name = aInfoName.chopped(int(qstrlen(".trashinfo")));
   aEntry.OriginalPath = QDir::cleanPath(original);
-  aEntry.Deleted = QDateTime::fromString(QString::fromLatin1(date), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+  aEntry.Deleted = deleted;
   struct stat info {};
   if (::stat(Native(file.fileName()).constData(), &info) == 0)
     aEntry.Written = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
@@ -303,6 +287,35 @@ QStringList MountPoints() {
 }
 
 } // namespace
+
+bool ParseTrashInfo(const QByteArray& aText, QString& aPath, QDateTime& aDeleted) {
+  bool inGroup = false;
+  QByteArray path;
+  QByteArray date;
+  for (const QByteArray& raw : aText.split('\n')) {
+    const QByteArray line = raw.trimmed();
+    if (line.startsWith('[')) {
+      inGroup = line == "[Trash Info]";
+      continue;
+    }
+    if (!inGroup)
+      continue;
+    if (line.startsWith("Path=") && path.isEmpty())
+      path = line.mid(5);
+    else if (line.startsWith("DeletionDate=") && date.isEmpty())
+      date = line.mid(13);
+  }
+  if (path.isEmpty())
+    return false;
+  aPath = DecodePath(path);
+  aDeleted = QDateTime::fromString(QString::fromLatin1(date), kDeletionDateFormat);
+  return true;
+}
+
+QByteArray TrashInfoText(const QString& aPath, const QDateTime& aDeleted) {
+  return "[Trash Info]\nPath=" + EncodePath(aPath) +
+         "\nDeletionDate=" + aDeleted.toString(kDeletionDateFormat).toLatin1() + "\n";
+}
 
 QString HomeTrashFolder() {
   QString data = qEnvironmentVariable("XDG_DATA_HOME");

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+class QByteArray;
+class QDateTime;
 class QWidget;
 
 // Moves one file (or link) to the trash, without questions. False, with the reason, when it stays in place.
@@ -25,3 +27,10 @@ void EmptyRecycleBin(QWidget* aOwner);
 QStringList RecycleBinFolders();
 // The home trash folder ($XDG_DATA_HOME/Trash).
 QString HomeTrashFolder();
+
+// What the text of a ".trashinfo" file says: the decoded "Path=" (as stored: relative to the top of the trash's
+// volume when it does not start with "/") and "DeletionDate=" (invalid when missing or garbled), each the first of
+// its "[Trash Info]" group. False when it names no path.
+bool ParseTrashInfo(const QByteArray& aText, QString& aPath, QDateTime& aDeleted);
+// The text of a ".trashinfo" file for aPath deleted at aDeleted (local time, to the second).
+QByteArray TrashInfoText(const QString& aPath, const QDateTime& aDeleted);

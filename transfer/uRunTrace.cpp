@@ -37,6 +37,23 @@ bool StillTheFileWritten(const QString& aPath, const TFileFingerprint& aRecorded
 
 QString ChangedSinceRunReason() { return QStringLiteral("Mantido: o arquivo mudou depois da operação."); }
 
+bool RemoveFileWritten(const QString& aPath, const TFileFingerprint& aRecorded, QString* aReason) {
+  if (!StillTheFileWritten(aPath, aRecorded)) {
+    if (aReason)
+      *aReason = ChangedSinceRunReason();
+    return false;
+  }
+  int error = AskFaultHook(TFileStep::fsDeleteTarget, aPath);
+  if (error == 0 && ::unlink(Native(aPath).constData()) != 0)
+    error = errno;
+  if (error != 0) {
+    if (aReason)
+      *aReason = ErrorReason(error, TFileStep::fsDeleteTarget, aPath);
+    return false;
+  }
+  return true;
+}
+
 void TMadeFolders::Add(const QString& aFolder) {
   if (!aFolder.isEmpty() && !FFolders.contains(aFolder))
     FFolders.append(aFolder);

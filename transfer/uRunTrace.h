@@ -27,6 +27,10 @@ TFileFingerprint Fingerprint(const QString& aPath);
 bool StillTheFileWritten(const QString& aPath, const TFileFingerprint& aRecorded);
 // The text a row or report shows for a file kept because it changed since the run.
 QString ChangedSinceRunReason(); // "Mantido: o arquivo mudou depois da operação."
+// Removes the file at exactly aPath (never another of the same name in another letter case) only while it is
+// still the file the run wrote; otherwise keeps it and gives ChangedSinceRunReason. False with the reason when it
+// stays.
+bool RemoveFileWritten(const QString& aPath, const TFileFingerprint& aRecorded, QString* aReason = nullptr);
 
 // The folders one run created, in the order they were made.
 class TMadeFolders {

@@ -3,6 +3,7 @@
 #include "util/Exceptions.h"
 #include "util/Util.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <sodium.h>
 
@@ -102,8 +103,14 @@ bool Change(const std::function<void(TManager&)>& aChange) {
   if (doc.Status().Test(UMyIniExInx::stFileLoadFail) || doc.Status().Test(UMyIniExInx::stCreationFail))
     return false;
   aChange(doc);
+  // Password hashes and the enciphered question are for the owner's eyes only.
+  const bool existed = QFileInfo::exists(FileName());
+  Util::MakePrivateFile(FileName());
   doc.Save();
-  return !doc.Status().Test(UMyIniExInx::stFileSaveFail);
+  const bool saved = !doc.Status().Test(UMyIniExInx::stFileSaveFail);
+  if (!saved && !existed)
+    QFile::remove(FileName());
+  return saved;
 }
 
 bool IsValidLoginName(const QString& aName) {

@@ -169,6 +169,8 @@ void TfrmBasicConfig::IniWrite() {
   FIni->setValue(Key("Porta"), ui->cxTextEdPorta->text());
   FIni->setValue(Key("UserName"), ui->cxTextEdUserName->text());
   FIni->setValue(Key("Senha"), Util::CipherText(QStringLiteral("C"), ui->cxTextEdSenha->text()));
+  // The enciphered password is for the owner's eyes only.
+  Util::MakePrivateFile(FIniFileName);
   FIni->sync();
   FImagem = ui->edtPathBasicBG->text();
   FFolder = ui->edtDocumentFolder->text();

@@ -43,7 +43,12 @@ TfrmRegLogin::~TfrmRegLogin() = default;
 
 void TfrmRegLogin::showEvent(QShowEvent* aEvent) {
   TformBasic::showEvent(aEvent);
-  Inicializa(FTipo);
+  // Only the first showing takes what the login page holds (it may have been made after this form); later
+  // showings keep what the user typed here.
+  if (!FShownOnce) {
+    FShownOnce = true;
+    Inicializa(FTipo);
+  }
 }
 
 void TfrmRegLogin::iTipo(const QString& aTipo) {

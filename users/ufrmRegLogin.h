@@ -48,6 +48,7 @@ private:
   QString FAddKey;
   TfrmLeftBar* FLeftBar = nullptr;
   QString FTipo;
+  bool FShownOnce = false;
 
   std::unique_ptr<Ui::TfrmRegLoginContent> ui;
 };

@@ -24,6 +24,28 @@ QString CaptionOr(const QString& caption) {
 
 } // namespace
 
+QString QtFileFilter(const QString& filter) {
+  if (!filter.contains(QLatin1Char('|')))
+    return filter;
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList out;
+  for (qsizetype i = 0; i < parts.size(); i += 2) {
+    const QString text = parts[i].trimmed();
+    QStringList patterns;
+    if (i + 1 < parts.size())
+      for (const QString& pattern : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!pattern.trimmed().isEmpty())
+          patterns.append(pattern.trimmed());
+    if (text.isEmpty() && patterns.isEmpty())
+      continue;
+    if (patterns.isEmpty())
+      patterns.append(QStringLiteral("*"));
+    out.append((text.isEmpty() ? patterns.join(QLatin1Char(' ')) : text) + QStringLiteral(" (") +
+               patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
+  }
+  return out.join(QStringLiteral(";;"));
+}
+
 IDialogs& Dialogs() { return gDialogs ? *gDialogs : QtDialogs(); }
 
 void SetDialogs(IDialogs* dialogs) { gDialogs = dialogs; }
@@ -66,15 +88,15 @@ int TQtDialogs::Choose(const QString& text, const QString& caption, const QStrin
 }
 
 QString TQtDialogs::OpenFile(const QString& caption, const QString& folder, const QString& filter) {
-  return QFileDialog::getOpenFileName(Owner(), caption, folder, filter);
+  return QFileDialog::getOpenFileName(Owner(), caption, folder, QtFileFilter(filter));
 }
 
 QStringList TQtDialogs::OpenFiles(const QString& caption, const QString& folder, const QString& filter) {
-  return QFileDialog::getOpenFileNames(Owner(), caption, folder, filter);
+  return QFileDialog::getOpenFileNames(Owner(), caption, folder, QtFileFilter(filter));
 }
 
 QString TQtDialogs::SaveFile(const QString& caption, const QString& folder, const QString& filter) {
-  return QFileDialog::getSaveFileName(Owner(), caption, folder, filter);
+  return QFileDialog::getSaveFileName(Owner(), caption, folder, QtFileFilter(filter));
 }
 
 QString TQtDialogs::BrowseFolder(const QString& caption, const QString& folder) {

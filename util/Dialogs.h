@@ -28,12 +28,18 @@ public:
   virtual int Choose(const QString& text, const QString& caption, const QStringList& buttons);
 };
 
+// A file dialog filter in Qt's form ("Imagens (*.jpg *.png);;Todos (*)"). A filter written as pairs of a text and
+// its patterns separated by "|" ("Imagens|*.jpg;*.png|Todos|*") is converted, its ";" between patterns becoming
+// spaces; a filter already in Qt's form is returned as it is.
+QString QtFileFilter(const QString& filter);
+
 // The dialogs in use. Never null: the Qt implementation unless a test installed another.
 IDialogs& Dialogs();
 // Installs the given dialogs (not owned); nullptr goes back to the Qt implementation.
 void SetDialogs(IDialogs* dialogs);
 
-// Message boxes and file dialogs over Qt's standard dialogs, parented to the active window.
+// Message boxes and file dialogs over Qt's standard dialogs, parented to the active window. File filters may be
+// given in either form QtFileFilter reads.
 class TQtDialogs final : public IDialogs {
 public:
   void Information(const QString& text, const QString& caption = QString()) override;

@@ -20,8 +20,11 @@
 
 #include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <iterator>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Util {
 
@@ -439,6 +442,15 @@ bool MoveFileNoOverwrite(const QString& source, const QString& destination) {
   if (!CopyFileNoOverwrite(source, destination))
     return false;
   return DeleteFileNoCase(source);
+}
+
+bool MakePrivateFile(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0)
+    return false;
+  const bool ok = ::fchmod(fd, 0600) == 0;
+  ::close(fd);
+  return ok;
 }
 
 // ---- Files by mask ----

@@ -88,6 +88,9 @@ QString FindFileNoCase(const QString& path); // the path as stored, "None" or "E
 bool DeleteFileNoCase(const QString& path);
 bool CopyFileNoOverwrite(const QString& source, const QString& destination);
 bool MoveFileNoOverwrite(const QString& source, const QString& destination);
+// Makes path readable and writable by its owner only (0600), creating it empty when missing. Atomic saves keep an
+// existing file's permissions, so what is written into it afterwards stays private.
+bool MakePrivateFile(const QString& path);
 
 // ---- Files by mask ----
 QStringList ListFilesByMask(const QString& folder, const QString& mask);

@@ -2,10 +2,10 @@
 // sort, the settings file, the timers and the viewer pages an entry click chooses.
 
 #include "filemanager/uContainerModel.h"
-#include "filemanager/uViewerPane.h"
 #include "filemanager/ufrmFileManager.h"
+#include "media/uViewerPane.h"
 #include "shell/uFrameTop.h"
-#include "tests/images/PictureFixtures.h"
+#include "tests/media/PictureFixtures.h"
 #include "tests/support/QuorvelTest.h"
 #include "util/Exceptions.h"
 #include "util/Util.h"
@@ -22,12 +22,20 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 #include <Qsci/qsciscintilla.h>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -77,6 +85,28 @@ protected:
     list->selectionModel()->select(form.Container()->index(row), QItemSelectionModel::ClearAndSelect);
   }
 
+  // Removes a tree too deep for a path, level by level.
+  static void RemoveDeep(const QString& aFolder) {
+    std::function<void(int)> clear = [&clear](int aDir) {
+      DIR* dir = fdopendir(aDir);
+      std::vector<std::string> names;
+      while (const dirent* entry = readdir(dir))
+        if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
+          names.emplace_back(entry->d_name);
+      for (const std::string& name : names) {
+        const int sub = openat(dirfd(dir), name.c_str(), O_DIRECTORY | O_RDONLY);
+        if (sub >= 0)
+          clear(sub);
+        unlinkat(dirfd(dir), name.c_str(), sub >= 0 ? AT_REMOVEDIR : 0);
+      }
+      closedir(dir);
+    };
+    const int top = open(QFile::encodeName(aFolder).constData(), O_DIRECTORY | O_RDONLY);
+    if (top >= 0)
+      clear(top);
+    QDir().rmdir(aFolder);
+  }
+
   QString Base;
 };
 
@@ -93,7 +123,7 @@ TEST_F(FileManagerTest, LoadWithSubFoldersListsEveryFolderAndFileInOrder) {
   EXPECT_EQ(c->Item(1)->p_Type(), citLink);
   EXPECT_EQ(c->Item(1)->p_Text(), "PASTA\t Fotos/; LINK \t loop; FULLPATH \t " + Base + "/Fotos/");
   EXPECT_EQ(c->Item(3)->p_ShortFolder(), "Fotos/2015/");
-  EXPECT_EQ(c->Item(4)->p_ShortFolder(), "Fotos/2015");
+  EXPECT_EQ(c->Item(4)->p_ShortFolder(), "Fotos/2015/") << "the folder part of the path, separator kept";
   EXPECT_EQ(c->Item(8)->p_ShortFolder(), "Raiz");
   EXPECT_EQ(c->Item(10)->p_FileName(), Base + "/a;b.txt") << "the real name, not a re-parse of the text";
   EXPECT_EQ(c->Item(6)->p_FileName(), Base + "/Outra/Fotos");
@@ -295,10 +325,12 @@ TEST_F(FileManagerTest, EntryClickChoosesTheViewerPage) {
   EXPECT_EQ(viewer->CurrentPage(), "Image File");
   EXPECT_FALSE(viewer->imgView()->pixmap().isNull());
 
-  Select(form, rowOf("script.pl"));
+  WriteFile(Base + "/dados.bin", QByteArray("\x00\x01\x02\xff\xfe", 5));
+  ASSERT_TRUE(form.DropItem(Base));
+  Select(form, rowOf("dados.bin"));
   form.cxCheckListBoxContainerClick();
   EXPECT_EQ(viewer->CurrentPage(), "Other Files");
-  EXPECT_TRUE(viewer->mmoFileInfo()->toPlainText().startsWith("script.pl\n"));
+  EXPECT_TRUE(viewer->mmoFileInfo()->toPlainText().startsWith("dados.bin\n"));
 
   // The root header: its name, the base folder and the files directly in it.
   Select(form, rowOf("base/"));
@@ -359,6 +391,162 @@ TEST_F(FileManagerTest, NextFolderNeedsASelectedEntry) {
   form.pmProximaPastaClick();
   form.pmPastaAnteriorClick();
   EXPECT_EQ(dialogs.Texts(), QStringList({"Por favor! Selecione um item", "Por favor! Selecione um item"}));
+}
+
+// Every kind of text file shows as text, coloured where a language fits; pictures and media keep their pages.
+TEST_F(FileManagerTest, TextKindsShowAsTextWithTheirColouring) {
+  const struct {
+    const char* Name;
+    const char* Bytes;
+    const char* Language;
+  } cases[] = {{"main.cpp", "int main() {}\n", "C++"},
+               {"uDoc.h", "#pragma once\n", "C++"},
+               {"run.py", "print(1)\n", "Python"},
+               {"build.sh", "#!/bin/sh\necho 1\n", "Bash"},
+               {"LEIA.md", "# Title\n", "Markdown"},
+               {"dados.json", "{\"a\": 1}\n", "JSON"},
+               {"pom.xml", "<a/>\n", "XML"},
+               {"conf.yaml", "a: 1\n", "YAML"},
+               {"script.pl", "print 1;\n", "Perl"},
+               {"notas.text", "texto\n", ""},
+               {"CHANGES", "plain words with no extension\n", ""}};
+  for (const auto& c : cases)
+    WriteFile(Base + "/Textos/" + c.Name, c.Bytes);
+  TfrmFileManager form;
+  ASSERT_TRUE(form.DropItem(Base + "/Textos"));
+  for (const auto& c : cases) {
+    Select(form, int(Texts(form).indexOf(QString::fromLatin1(c.Name))));
+    form.cxCheckListBoxContainerClick();
+    EXPECT_EQ(form.Viewer()->CurrentPage(), "Text File") << c.Name;
+    EXPECT_EQ(form.Viewer()->StylerLanguage(), QString::fromLatin1(c.Language)) << c.Name;
+    EXPECT_EQ(form.Viewer()->advmemoTXT()->text(), QString::fromLatin1(c.Bytes)) << c.Name;
+  }
+}
+
+// A folder named like a file kind is a folder: its facts, never a preview, never an error. With several entries
+// selected the first one shows, row 0 included.
+TEST_F(FileManagerTest, FoldersNamedLikeFilesShowTheirFactsAndTheFirstSelectedEntryShows) {
+  for (const char* name : {"chart.js", "fotos.jpg", "som.mp3"})
+    WriteFile(Base + "/Kinds/" + name + "/dentro.txt", "x");
+  TfrmFileManager form;
+  ASSERT_TRUE(form.DropItem(Base + "/Kinds"));
+  auto* list = Child<QListView>(form, "cxCheckListBoxContainer");
+  for (const char* name : {"chart.js/", "fotos.jpg/", "som.mp3/"}) {
+    const int row = int(Texts(form).indexOf(QString::fromLatin1(name)));
+    ASSERT_GE(row, 0) << name;
+    Select(form, row);
+    EXPECT_NO_THROW(form.cxCheckListBoxContainerClick()) << name;
+    EXPECT_EQ(form.Viewer()->CurrentPage(), "Other Files") << name;
+    EXPECT_EQ(form.Viewer()->mmoFileInfo()->toPlainText().split('\n').first(), QString("Pasta: ") + name);
+  }
+  Select(form, 0);
+  list->selectionModel()->select(form.Container()->index(3), QItemSelectionModel::Select);
+  form.cxCheckListBoxContainerClick();
+  EXPECT_EQ(form.p_FileName(), Base + "/Kinds/chart.js") << "row 0 is the first selected";
+}
+
+TEST_F(FileManagerTest, TheRootFolderLoads) {
+  TfrmFileManager form;
+  Child<QCheckBox>(form, "cxCheckBoxRecursive")->setChecked(false);
+  form.cxCheckListBoxContainerDrop({"/"});
+  EXPECT_TRUE(dialogs.Texts().isEmpty()) << dialogs.Texts().join("|").toStdString();
+  EXPECT_EQ(Child<QLineEdit>(form, "edtPastaBase")->text(), "/");
+  EXPECT_EQ(Child<QLabel>(form, "lblContainerStatus")->text(), "Finalizado");
+}
+
+// A stale display is cleared, finished or disabled: the viewer after a new load, the progress bar after a finished
+// one, "Parar carregamento" while nothing runs.
+TEST_F(FileManagerTest, DisplaysOfAFinishedLoadAreNotStale) {
+  TfrmFileManager form;
+  auto* stop = Child<QPushButton>(form, "cxBtnContainerStop");
+  EXPECT_FALSE(stop->isEnabled());
+  ASSERT_TRUE(form.DropItem(Base));
+  Select(form, int(Texts(form).indexOf("leia.txt")));
+  form.cxCheckListBoxContainerClick();
+  ASSERT_EQ(form.Viewer()->CurrentPage(), "Text File");
+  bool stopEnabledDuringLoad = false;
+  QTimer::singleShot(0, &form, [&] { stopEnabledDuringLoad = stop->isEnabled(); });
+  ASSERT_TRUE(form.DropItem(Base + "/Fotos"));
+  EXPECT_TRUE(stopEnabledDuringLoad);
+  EXPECT_EQ(form.Viewer()->CurrentPage(), "No select");
+  auto* bar = Child<QProgressBar>(form, "cxPBarContainer");
+  EXPECT_EQ(bar->value(), bar->maximum()) << "a finished load reads full";
+  EXPECT_GT(bar->maximum(), 0);
+  EXPECT_FALSE(stop->isEnabled());
+  QTest::mouseClick(stop, Qt::LeftButton);
+  form.cxBtnContainerStopClick();
+  EXPECT_EQ(Child<QLabel>(form, "lblContainerStatus")->text(), "Finalizado");
+}
+
+// A load from the "Catálogo" tab shows that tab's "Iniciar", closes the search while it runs and leaves "Busca"
+// shown afterwards; a load stopped while its folders are sorted or listed reports false.
+TEST_F(FileManagerTest, LoadFromTheCatalogueTab) {
+  TfrmFileManager form;
+  auto* folders = Child<QTabWidget>(form, "cxpgcntrlFolders");
+  Util::SelectPageByCaption(folders, "Catálogo");
+  auto* catalogue = Child<QTabWidget>(form, "cxpgcntrlCatalogue");
+  ASSERT_NE(catalogue, nullptr);
+  Util::SelectPageByCaption(catalogue, "Opções");
+  QString shownPage;
+  bool searchEnabled = true;
+  QTimer::singleShot(0, &form, [&] {
+    shownPage = catalogue->tabText(catalogue->currentIndex());
+    searchEnabled = Child<QLineEdit>(form, "cxTextEditSearchWord")->isEnabled();
+  });
+  ASSERT_TRUE(form.DropItem(Base));
+  EXPECT_EQ(shownPage, "Iniciar");
+  EXPECT_FALSE(searchEnabled);
+  EXPECT_TRUE(Child<QLineEdit>(form, "cxTextEditSearchWord")->isEnabled());
+  bool buscaShown = false;
+  for (QTabWidget* pages : {catalogue, Child<QTabWidget>(form, "cxpgcntrlContainerCtrl")})
+    for (int i = 0; i < pages->count(); ++i)
+      if (pages->tabText(i) == "Busca")
+        buscaShown = pages->isTabVisible(i);
+  EXPECT_TRUE(buscaShown);
+
+  // Stopped once every entry is in, while the folder lists are filled.
+  auto* jumps = Child<QComboBox>(form, "cxComboBoxContainerFolders");
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (Child<QLabel>(form, "lblContainerStatus")->text() == "Outros componentes. Aguarde por favor!")
+      form.cxBtnContainerStopClick();
+  });
+  poll.start(0);
+  Util::SelectPageByCaption(folders, "Container");
+  const bool result = form.DropItem(Base);
+  poll.stop();
+  EXPECT_FALSE(result) << "stopped while the lists were filled";
+  EXPECT_EQ(jumps->count(), 0);
+}
+
+// A folder that cannot be read is not an empty one: its entry says so, the load ends, and the status line counts it.
+TEST_F(FileManagerTest, UnreadableFoldersAreMarkedAndCounted) {
+  // Nested deeper than a path can name: the deepest levels cannot be opened, whoever runs the test.
+  const QString deep = Base + "/Funda";
+  QDir().mkpath(deep);
+  const std::string level(200, 'n');
+  int fd = open(QFile::encodeName(deep).constData(), O_DIRECTORY | O_RDONLY);
+  ASSERT_GE(fd, 0);
+  for (int i = 0; i < 22; ++i) {
+    ASSERT_EQ(mkdirat(fd, level.c_str(), 0755), 0);
+    const int next = openat(fd, level.c_str(), O_DIRECTORY | O_RDONLY);
+    close(fd);
+    fd = next;
+    ASSERT_GE(fd, 0);
+  }
+  close(fd);
+  TfrmFileManager form;
+  ASSERT_TRUE(form.DropItem(Base));
+  EXPECT_EQ(Child<QLabel>(form, "lblContainerStatus")->text(), "Finalizado — 1 pasta sem acesso");
+  QStringList marked;
+  for (const QString& text : Texts(form))
+    if (text.endsWith("; (Sem acesso) "))
+      marked << text;
+  ASSERT_EQ(marked.size(), 1);
+  EXPECT_FALSE(marked.first().contains("(Vazio)"));
+  EXPECT_TRUE(ComboTexts(Child<QComboBox>(form, "cxComboBoxContainerFolders")).contains(marked.first()));
+  EXPECT_TRUE(Texts(form).contains("Vazia/; (Vazio) ")) << "an empty folder stays an empty one";
+  RemoveDeep(deep);
 }
 
 TEST_F(FileManagerTest, TextPageDecodesUtf8OrWindows1252) {

@@ -558,16 +558,25 @@ TEST_F(MacroTest, EditDialogsWriteBackOnlyAfterOk) {
 
   rows->setCurrentRow(0);
   QString caption;
+  // The file manager stands in for the main window; the macro window is elsewhere and active.
+  form.setGeometry(40, 60, 700, 500);
+  form.show();
+  window->setGeometry(600, 400, 300, 200);
+  window->show();
+  window->activateWindow();
+  QPoint dialogCentre;
   QTimer::singleShot(0, window, [&] {
     QWidget* dialog = QApplication::activeModalWidget();
     ASSERT_NE(dialog, nullptr);
     caption = dialog->windowTitle();
+    dialogCentre = dialog->frameGeometry().center();
     dialog->findChild<QLineEdit*>("edtFolder")->setText(Other);
     dialog->findChild<QCheckBox*>("cxCheckBoxRecursive")->setChecked(false);
     dialog->findChild<QPushButton*>("cxBtnOK")->click();
   });
   window->pmModificarItemClick();
   EXPECT_EQ(caption, "Editar Drop Item");
+  EXPECT_LE((dialogCentre - form.frameGeometry().center()).manhattanLength(), 4) << "centred on the main window";
   EXPECT_EQ(window->p_MacroMan()->Action(0)->p_Drop()->p_Folder(), Other);
   EXPECT_FALSE(window->p_MacroMan()->Action(0)->p_Drop()->p_Recursive());
   EXPECT_EQ(window->p_Modified(), emModified);

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QSettings>
@@ -218,31 +219,74 @@ TEST_F(OperationsTest, AutomaticStartRunsBeforeTheWindowIsShown) {
   EXPECT_TRUE(copiedBeforeShown);
 }
 
-TEST_F(OperationsTest, ImmediateDeletesKeepEntriesWhoseFileStays) {
-  if (!Mark({"b.txt", "a.txt"}))
+TEST_F(OperationsTest, ContainerMenuDeletesSendFilesToTheTrashAfterOneQuestion) {
+  if (!Mark({"b.txt", "a.txt", "Sub/"}))
     return;
-  ASSERT_EQ(Row("a.txt"), form->Container()->Count() - 1) << "the last entry is marked";
-  // b.txt cannot be deleted: it became a folder with something in it.
+  auto texts = [this] {
+    QStringList shown;
+    for (int i = 0; i < form->Container()->Count(); ++i)
+      shown << form->Container()->Text(i);
+    return shown;
+  };
+  // "Não": nothing goes.
+  dialogs.Answers.enqueue(false);
+  form->pmApagarMarcadosClick();
+  EXPECT_EQ(dialogs.Texts("Question"), QStringList({"Enviar 2 arquivos para a lixeira?"})) << "folders are not counted";
+  EXPECT_TRUE(QFile::exists(Base + "/a.txt"));
+  EXPECT_EQ(form->Container()->Count(), 6);
+
+  // b.txt cannot go: it is no longer there. The last entry, a.txt, goes to the trash, where it can be restored.
   ASSERT_TRUE(QFile::remove(Base + "/Sub/b.txt"));
-  WriteFile(Base + "/Sub/b.txt/x", "x");
+  dialogs.Answers.enqueue(true);
   form->pmApagarMarcadosClick();
   EXPECT_FALSE(QFile::exists(Base + "/a.txt"));
-  QStringList texts;
-  for (int i = 0; i < form->Container()->Count(); ++i)
-    texts << form->Container()->Text(i);
-  EXPECT_EQ(texts, QStringList({"Sub/", "b.txt", "Sub/Deep/", "c.txt", "base/"}));
-  EXPECT_EQ(dialogs.Texts("Warning"), QStringList({"Não foi possível apagar:\n" + Base + "/Sub/b.txt"}));
-  EXPECT_EQ(form->p_FileChecked(), 1) << "the deleted marked file no longer counts";
+  EXPECT_TRUE(RestoreRecycledFile(Base + "/a.txt"));
+  EXPECT_EQ(texts(), QStringList({"Sub/", "b.txt", "Sub/Deep/", "c.txt", "base/"}));
+  ASSERT_EQ(dialogs.Texts("Warning").size(), 1);
+  EXPECT_TRUE(
+      dialogs.Texts("Warning").first().startsWith("Não foi possível enviar para a lixeira:\n" + Base + "/Sub/b.txt"));
+  EXPECT_EQ(form->p_FileChecked(), 1) << "the trashed marked file no longer counts";
+  EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lblFileMarked"))->text(), "1");
 
-  // The selected entry: a folder entry is never deleted, a file is.
+  // The selected entry: a folder entry asks nothing and stays, a file goes.
   auto* list = form->findChild<QListView*>(QStringLiteral("cxCheckListBoxContainer"));
+  dialogs.Answers.enqueue(true);
   for (const char* shown : {"Sub/Deep/", "c.txt"}) {
     list->setCurrentIndex(form->Container()->index(Row(QString::fromLatin1(shown))));
     form->pmApagarSelecionadoClick();
   }
+  EXPECT_EQ(dialogs.Texts("Question").last(), "Enviar 1 arquivo para a lixeira?");
+  EXPECT_EQ(dialogs.Texts("Question").size(), 3);
   EXPECT_TRUE(QFileInfo(Base + "/Sub/Deep").isDir());
   EXPECT_FALSE(QFile::exists(Base + "/Sub/Deep/c.txt"));
   EXPECT_EQ(form->Container()->Count(), 4);
+
+  // A loaded catalogue's entries are never deleted from here.
+  form->cxCheckListBoxContainerDrop({Base});
+  Mark({"a.txt"});
+  dialogs.Shown.clear();
+  form->findChild<QLineEdit*>(QStringLiteral("cxTextEditCatName"))->setText("cat");
+  form->cxBtnSaveWorkClick();
+  ASSERT_TRUE(form->p_Catalogo());
+  form->pmApagarMarcadosClick();
+  EXPECT_TRUE(QFile::exists(Base + "/a.txt"));
+  EXPECT_EQ(dialogs.Texts(), QStringList({"Não disponivel para catálogo"}));
+}
+
+TEST_F(OperationsTest, MovedAndDeletedEntriesLeaveTheContainer) {
+  if (!Mark({"a.txt", "c.txt"}))
+    return;
+  SetDestino(Dest);
+  Box("cxCheckBoxAutoStart")->setChecked(true);
+  Run([&] { form->cxBtnMoveClick(); });
+  ASSERT_TRUE(QFile::exists(Dest + "/Sub/Deep/c.txt"));
+  QStringList texts;
+  for (int i = 0; i < form->Container()->Count(); ++i)
+    texts << form->Container()->Text(i);
+  EXPECT_EQ(texts, QStringList({"Sub/", "b.txt", "Sub/Deep/", "base/"}));
+  EXPECT_EQ(form->p_FileChecked(), 0);
+  EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lblMarcados"))->text(), "0");
+  EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lblContainerCount"))->text(), "4");
 }
 
 TEST_F(OperationsTest, OperationOptionsStayOpposite) {
@@ -322,6 +366,33 @@ TEST_F(OperationsTest, NewFolderRefusesNamesLeavingTheFolder) {
   timer.start(5);
   form->pmCriarPastaClick(tree);
   EXPECT_TRUE(QFileInfo(root + "/x/y").isDir());
+
+  // A file of that name on the way: the reason is told and the dialog comes back with the name as typed.
+  WriteFile(root + "/arq", "a file");
+  dialogs.Shown.clear();
+  QStringList namesShown;
+  int round = 0;
+  QObject::disconnect(&timer, nullptr, nullptr, nullptr);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    auto* shown = form->findChild<TfrmNewFolder*>();
+    if (!shown || QApplication::activeModalWidget() != shown)
+      return;
+    namesShown << shown->p_Name();
+    if (round++ == 0) {
+      shown->p_Name("arq/sub");
+      shown->accept();
+    } else {
+      timer.stop();
+      shown->reject();
+    }
+  });
+  timer.start(5);
+  form->pmCriarPastaClick(tree);
+  EXPECT_EQ(namesShown, QStringList({"", "arq/sub"}));
+  ASSERT_EQ(dialogs.Texts("Warning").size(), 1);
+  EXPECT_EQ(dialogs.Texts("Warning").first(),
+            "Não foi possível criar a pasta " + root + "/arq/sub: já existe um arquivo com o nome " + root + "/arq");
+  EXPECT_TRUE(QFileInfo(root + "/arq").isFile());
 }
 
 } // namespace

@@ -323,6 +323,32 @@ TEST_F(AlbumTest, FailedWriteRaisesAndKeepsTheModifiedMark) {
   EXPECT_EQ(album->p_NotPlaced(), QStringList({Root + "/src/a.jpg"}));
 }
 
+TEST_F(AlbumTest, AFailedWriteAfterAMoveKeepsNamesTrueToTheDisk) {
+  // The album folder already holds another "a.jpg"; the document cannot be written (a folder stands there).
+  WriteFile(Root + "/Ferias/a.jpg", "other A");
+  WriteFile(Root + "/src/a.jpg", "A");
+  WriteFile(Root + "/src/capa.jpg", "C");
+  QDir().mkpath(Root + "/Ferias/_Ferias.Album/x");
+  auto album = Named("Move");
+  TAlbumItem* item = Add(*album, Root + "/src/a.jpg");
+  album->p_Image(Root + "/src/capa.jpg");
+  album->p_Modified(emModified);
+  EXPECT_THROW(album->Save(), Util::EInOutError);
+  EXPECT_EQ(album->p_Modified(), emModified);
+  EXPECT_FALSE(QFileInfo::exists(Root + "/src/a.jpg")) << "the picture was moved";
+  EXPECT_EQ(item->p_FileName(), "a (0).jpg");
+  EXPECT_EQ(ReadFile(item->p_FullPath()), "A");
+  EXPECT_EQ(album->p_Image(), Root + "/Ferias/capa.jpg");
+  EXPECT_EQ(ReadFile(album->p_Image()), "C");
+  // Once the document can be written, it names what is on disk.
+  QDir(Root + "/Ferias/_Ferias.Album").removeRecursively();
+  album->Save();
+  auto back = Reload(Root + "/Ferias", "Ferias");
+  ASSERT_EQ(back->p_Count(), 1);
+  EXPECT_EQ(ReadFile(back->p_Item(0)->p_FullPath()), "A");
+  EXPECT_EQ(back->p_Image(), Root + "/Ferias/capa.jpg");
+}
+
 TEST_F(AlbumTest, RegistriesNamesAndFreeNames) {
   Util::PersonalFolder.clear();
   Util::DefaultPersonalFolder = TempPath("default/x").chopped(2);

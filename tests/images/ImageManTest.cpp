@@ -4,25 +4,34 @@
 #include "images/ufrmAlbumDialogs.h"
 #include "images/ufrmImageMan.h"
 #include "storage/StorageText.h"
-#include "tests/images/PictureFixtures.h"
+#include "tests/media/PictureFixtures.h"
 #include "tests/support/QuorvelTest.h"
+#include "util/Dialogs.h"
 #include "util/Util.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -505,6 +514,271 @@ TEST_F(ImageManTest, SearchSaveAndLoad) {
   form->cxBtnSearchLoadClick();
   EXPECT_EQ(Rows("cxCheckListBoxSearchResults"), QStringList({"a.jpg"}));
   EXPECT_EQ(form->p_AlbumSearchS()->p_Modified(), emNotModified);
+}
+
+// Opens the combo's list and clicks the entry at aRow where a user would, on its text.
+void ClickEntry(TCheckComboBox* aCombo, int aRow) {
+  if (!aCombo->view()->isVisible())
+    aCombo->showPopup();
+  QAbstractItemView* view = aCombo->view();
+  const QRect at = view->visualRect(aCombo->model()->index(aRow, 0));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(at.right() - 4, at.center().y()));
+}
+
+TEST_F(ImageManTest, SearchListEntriesTickWithOneClickOrSpace) {
+  form->show();
+  auto* combo = W<TCheckComboBox>("cxCheckComboBoxSearchFileCateg");
+  combo->Refill("Todas", {"Mar", "Neve", "Retrato"});
+  ClickEntry(combo, 1);
+  EXPECT_TRUE(combo->view()->isVisible()) << "the list stays open for the next tick";
+  EXPECT_EQ(combo->CheckedEntries(), QStringList({"Mar"})) << "one click ticks once and unticks \"Todas\"";
+  ClickEntry(combo, 3);
+  EXPECT_EQ(combo->CheckedEntries(), QStringList({"Mar", "Retrato"}));
+  ClickEntry(combo, 1);
+  EXPECT_EQ(combo->CheckedEntries(), QStringList({"Retrato"}));
+  // The keyboard: Space toggles the current entry.
+  QTest::keyClick(combo->view(), Qt::Key_Down);
+  QTest::keyClick(combo->view(), Qt::Key_Space);
+  EXPECT_EQ(combo->CheckedEntries(), QStringList({"Neve", "Retrato"}));
+  // "Todas" ticked by a click; unticked, it hands the tick to the first real entry.
+  ClickEntry(combo, 0);
+  EXPECT_TRUE(combo->Checked(0));
+  ClickEntry(combo, 0);
+  EXPECT_EQ(combo->CheckedEntries(), QStringList({"Mar", "Neve", "Retrato"}));
+  combo->hidePopup();
+}
+
+TEST_F(ImageManTest, ACategoryChangeKeepsTheTicksOfTheOtherSearchLists) {
+  form->show();
+  Album::WriteRegistry("AlbumCategs.list", {"Viagem", "Casa"});
+  Album::WriteRegistry("FileCategs.list", {"Mar"});
+  form = std::make_unique<TfrmImageMan>();
+  form->p_ShellFolder(F);
+  form->show();
+  W<QCheckBox>("cxCheckBoxOperCopia")->setChecked(true);
+  Create("Praia");
+  form->dropFileTargetAlbumFilesDrop({F + "/a.jpg"});
+  form->cxBtnAlbumSaveClick();
+  auto* albums = W<TCheckComboBox>("cxCheckComboBoxSearchAlbumList");
+  auto* albumCategs = W<TCheckComboBox>("cxCheckComboBoxSearchAlbumCateg");
+  auto* fileCategs = W<TCheckComboBox>("cxCheckComboBoxSearchFileCateg");
+  ClickEntry(albums, 1);
+  albums->hidePopup();
+  ClickEntry(albumCategs, 2);
+  albumCategs->hidePopup();
+  ClickEntry(fileCategs, 1);
+  fileCategs->hidePopup();
+
+  // A new picture category, typed and applied to every picture.
+  W<QComboBox>("cxComboBoxFileCateg")->setCurrentText("Sol");
+  W<QPushButton>("cxBtnCategApply")->click();
+  EXPECT_EQ(albums->CheckedEntries(), QStringList({F + "/Praia/_Praia.Album"}));
+  EXPECT_EQ(albumCategs->CheckedEntries(), QStringList({"Casa"}));
+  ASSERT_EQ(fileCategs->Count(), 3);
+  EXPECT_EQ(fileCategs->CheckedEntries(), QStringList({"Mar"})) << "the refilled list keeps its own ticks";
+  // A new album category, and the album list refilled by a save.
+  W<QComboBox>("cxComboBoxAlbumCateg")->setCurrentText("Verão");
+  W<QPushButton>("cxBtnAlbumCategApply")->click();
+  form->cxBtnAlbumSaveClick();
+  EXPECT_EQ(albums->CheckedEntries(), QStringList({F + "/Praia/_Praia.Album"}));
+  EXPECT_EQ(albumCategs->CheckedEntries(), QStringList({"Casa"}));
+  EXPECT_EQ(fileCategs->CheckedEntries(), QStringList({"Mar"}));
+}
+
+TEST_F(ImageManTest, MaskStarDotStarShowsFilesWithoutAnExtension) {
+  WriteFile(F + "/LEIAME", "x");
+  form->show();
+  const auto shown = [&](const QString& aMask) {
+    W<QComboBox>("cxComboBoxMask")->setCurrentText(aMask);
+    W<QPushButton>("cxBtnMask")->click();
+    auto* list = W<QListView>("cxShellListView1");
+    QStringList names;
+    for (QDeadlineTimer deadline(5000); !deadline.hasExpired();) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      names.clear();
+      for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+        names << list->model()->index(row, 0, list->rootIndex()).data().toString();
+      if (names.size() >= 2)
+        break;
+    }
+    names.sort();
+    return names;
+  };
+  EXPECT_EQ(shown("*.jpg"), QStringList({"a.jpg", "b.jpg"}));
+  EXPECT_EQ(shown("*.*"), QStringList({"LEIAME", "a.jpg", "b.jpg"}));
+}
+
+TEST_F(ImageManTest, DropsOntoTheAlbumCopyAndRefuseAMoveAlone) {
+  form->show();
+  W<QCheckBox>("cxCheckBoxOperCopia")->setChecked(true);
+  Create("Praia");
+  QWidget* target = W<QListWidget>("cxCheckListBoxAlbumFiles")->viewport();
+  struct Case {
+    const char* Name;
+    Qt::DropActions Offered;
+    Qt::DropAction Proposed;
+    bool Taken;
+    Qt::DropAction Done;
+  };
+  const Case cases[] = {
+      {"a.jpg", Qt::MoveAction, Qt::MoveAction, false, Qt::IgnoreAction},
+      {"a.jpg", Qt::CopyAction | Qt::MoveAction, Qt::MoveAction, true, Qt::CopyAction},
+      {"b.jpg", Qt::LinkAction | Qt::MoveAction, Qt::MoveAction, true, Qt::LinkAction},
+  };
+  int rows = 0;
+  for (const Case& c : cases) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(F + "/" + c.Name)});
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, c.Offered, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.setDropAction(c.Proposed);
+    QApplication::sendEvent(target, &enter);
+    EXPECT_EQ(enter.isAccepted(), c.Taken) << c.Name;
+    QDropEvent drop(QPointF(at), c.Offered, &data, Qt::LeftButton, Qt::NoModifier);
+    drop.setDropAction(c.Proposed);
+    QApplication::sendEvent(target, &drop);
+    EXPECT_EQ(drop.isAccepted(), c.Taken) << c.Name;
+    if (c.Taken) {
+      EXPECT_EQ(drop.dropAction(), c.Done) << c.Name;
+      ++rows;
+    }
+    EXPECT_EQ(Rows().size(), rows) << c.Name;
+  }
+  EXPECT_TRUE(QFileInfo::exists(F + "/a.jpg")) << "nothing moved by a drop";
+}
+
+TEST_F(ImageManTest, CriarNeverTakesTheNameOfAStoredAlbum) {
+  W<QCheckBox>("cxCheckBoxOperCopia")->setChecked(true);
+  Create("Praia");
+  form->dropFileTargetAlbumFilesDrop({F + "/a.jpg"});
+  W<QPlainTextEdit>("cxmemoAlbumDesc")->setPlainText("Verão de 2020");
+  form->cxBtnAlbumSaveClick();
+  form->cxBtnAlbumNewClick();
+  const QByteArray stored = ReadFile(F + "/Praia/_Praia.Album");
+  WriteFile(F + "/_Campo.Album", ReadFile(F + "/Praia/_Praia.Album"));
+  dialogs.Shown.clear();
+  for (const char* name : {"Praia", "praia", "Campo"}) {
+    Create(name);
+    EXPECT_EQ(form->p_Album(), nullptr) << name;
+    EXPECT_TRUE(dialogs.Texts("Warning").value(0).startsWith("Já existe um album com este nome")) << name;
+    dialogs.Shown.clear();
+  }
+  EXPECT_EQ(ReadFile(F + "/Praia/_Praia.Album"), stored);
+  EXPECT_EQ(Registry(), QStringList({F + "/Praia/_Praia.Album"}));
+  EXPECT_TRUE(W<QPushButton>("cxBtnAlbumCreate")->isEnabled());
+  Create("Campo2");
+  EXPECT_NE(form->p_Album(), nullptr) << "another name is taken";
+}
+
+TEST_F(ImageManTest, ApagarKeepsAnAlbumWhoseDocumentStays) {
+  Create("Praia");
+  form->dropFileTargetAlbumFilesDrop({F + "/a.jpg"});
+  form->cxBtnAlbumSaveClick();
+  // Something that cannot be removed as a file lies where the document is.
+  const QString doc = F + "/Praia/_Praia.Album";
+  ASSERT_TRUE(QFile::remove(doc));
+  ASSERT_TRUE(QDir().mkpath(doc + "/x"));
+  W<QPushButton>("cxBtnAlbumDestroy")->click();
+  EXPECT_EQ(dialogs.Texts("Error").size(), 1);
+  EXPECT_TRUE(dialogs.Texts("Error").value(0).contains(doc));
+  ASSERT_NE(form->p_Album(), nullptr);
+  EXPECT_EQ(Registry(), QStringList({doc}));
+  EXPECT_EQ(W<TCheckComboBox>("cxCheckComboBoxSearchAlbumList")->Count(), 2);
+}
+
+TEST_F(ImageManTest, AnAlbumWhoseFolderMovedSavesBesideItsDocument) {
+  W<QCheckBox>("cxCheckBoxOperCopia")->setChecked(true);
+  Create("Praia");
+  form->dropFileTargetAlbumFilesDrop({F + "/a.jpg"});
+  form->cxBtnAlbumSaveClick();
+  form->cxBtnAlbumNewClick();
+  const QString moved = TempPath("arquivo/x").chopped(2) + "/Praia";
+  ASSERT_TRUE(QDir().rename(F + "/Praia", moved));
+  form->OpenAlbum(moved + "/_Praia.Album");
+  ASSERT_NE(form->p_Album(), nullptr);
+  EXPECT_EQ(QDir::cleanPath(form->p_Album()->p_Path()), moved);
+  form->dropFileTargetAlbumFilesDrop({F + "/b.jpg"});
+  form->cxBtnAlbumSaveClick();
+  EXPECT_TRUE(dialogs.Texts("Warning").isEmpty()) << dialogs.Texts("Warning").join("\n").toStdString();
+  EXPECT_FALSE(QFileInfo::exists(F + "/Praia")) << "the old folder is not made again";
+  EXPECT_TRUE(QFileInfo::exists(moved + "/a.jpg"));
+  EXPECT_TRUE(QFileInfo::exists(moved + "/b.jpg"));
+  TAlbum reread;
+  reread.p_Path(moved);
+  reread.p_Name("Praia");
+  reread.Load();
+  EXPECT_EQ(QDir::cleanPath(reread.p_Path()), moved);
+  ASSERT_EQ(reread.p_Count(), 2);
+  EXPECT_TRUE(reread.p_Item(0)->p_ExistDest());
+  EXPECT_TRUE(reread.p_Item(1)->p_ExistDest());
+}
+
+TEST_F(ImageManTest, ASavedSearchReplacesItsFileWhole) {
+  W<QCheckBox>("cxCheckBoxOperCopia")->setChecked(true);
+  Create("Praia");
+  form->dropFileTargetAlbumFilesDrop({F + "/a.jpg", F + "/b.jpg"});
+  form->cxBtnAlbumSaveClick();
+  form->cxBtnAlbumNewClick();
+  const QString d = TempPath("d/x").chopped(2);
+  form->cxBtnSearchClick();
+  ASSERT_EQ(Rows("cxCheckListBoxSearchResults").size(), 2);
+  dialogs.FileNames.enqueue(d + "/ferias");
+  form->cxBtnSearchSaveClick();
+  // A narrower search saved over the same file.
+  W<QLineEdit>("cxTextEditSearchFileCategContent")->setText("nada disso");
+  form->cxBtnSearchClick();
+  form->p_AlbumSearchS()->ItemAdd(F + "/a.jpg", QString());
+  dialogs.FileNames.enqueue(d + "/ferias");
+  form->cxBtnSearchSaveClick();
+  TAlbum saved;
+  saved.p_Path(d);
+  saved.p_Name("ferias.Search");
+  saved.Load();
+  EXPECT_EQ(saved.p_Count(), 1) << "nothing of the older search survives";
+
+  // "Carregar" offers the saved searches: its filter, through the dialog seam, lists the document.
+  dialogs.FileNames.enqueue(d + "/_ferias.Search.Album");
+  form->cxBtnSearchLoadClick();
+  QFileDialog dialog;
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setNameFilter(Util::QtFileFilter(dialogs.Shown.last().Filter));
+  ASSERT_EQ(dialog.nameFilters().size(), 1);
+  const QString patterns = dialog.nameFilters().first().section('(', 1).chopped(1);
+  EXPECT_TRUE(QDir::match(patterns.split(' '), "_ferias.Search.Album")) << patterns.toStdString();
+  EXPECT_EQ(Rows("cxCheckListBoxSearchResults").size(), 1);
+}
+
+TEST_F(ImageManTest, SecondClicksDuringASlowSaveAreRefused) {
+  W<QCheckBox>("cxCheckBoxOperCopia")->setChecked(true);
+  Create("Praia");
+  QStringList pictures;
+  for (int i = 0; i < 60; ++i)
+    pictures << Pic(QString("p%1.jpg").arg(i));
+  form->dropFileTargetAlbumFilesDrop(pictures);
+  form->show();
+  W<QTabWidget>("cxpgcntrlImage")->setCurrentIndex(1);
+  bool duringSave = false;
+  QStringList enabledDuringSave;
+  QTimer::singleShot(0, form.get(), [&] {
+    duringSave = !QFileInfo::exists(F + "/Praia/_Praia.Album");
+    for (const char* name : {"cxBtnAlbumSave", "cxBtnAlbumNew", "cxBtnAlbumCancel", "cxBtnAlbumDestroy"}) {
+      auto* button = W<QPushButton>(name);
+      if (button->isEnabled())
+        enabledDuringSave << name;
+      QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QTest::mouseClick(W<QPushButton>("cxBtnAlbumCreate"), Qt::LeftButton);
+  });
+  QThread::msleep(20); // the save lets events run at its first picture
+  QTest::mouseClick(W<QPushButton>("cxBtnAlbumSave"), Qt::LeftButton);
+  EXPECT_TRUE(duringSave);
+  EXPECT_TRUE(enabledDuringSave.isEmpty()) << enabledDuringSave.join(", ").toStdString();
+  EXPECT_TRUE(dialogs.Texts().isEmpty()) << dialogs.Texts().join("\n").toStdString();
+  ASSERT_NE(form->p_Album(), nullptr);
+  EXPECT_EQ(form->p_Album()->p_Modified(), emNotModified);
+  EXPECT_EQ(form->p_Album()->p_Count(), 60);
+  EXPECT_TRUE(W<QPushButton>("cxBtnAlbumNew")->isEnabled()) << "the controls come back after the save";
+  EXPECT_TRUE(QFileInfo::exists(F + "/Praia/p59.jpg"));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
-// The signed update against a real FTP server on 127.0.0.1, with keys made here.
+// The signed update against a real FTP server on 127.0.0.1 offering TLS with a certificate made here and trusted
+// through the installation's "TlsCaFile", with signing keys made here.
 
 #include "mail/uWebUpdate.h"
+#include "mail/uTlsTrust.h"
 #include "mail/ufrmUpdateWizard.h"
 #include "tests/mail/LocalFtpServer.h"
 #include "tests/mail/LocalSmtpServer.h"
@@ -58,7 +60,10 @@ protected:
     ASSERT_GE(sodium_init(), 0);
     FRoot = std::make_unique<QTemporaryDir>();
     FServer = std::make_unique<TestSupport::TLocalFtpServer>();
-    FServerUp = FServer->Start(FRoot->path() + "/ftp");
+    FCertificate = FRoot->path() + "/tls/servidor.pem";
+    QDir().mkpath(FRoot->path() + "/tls");
+    FServerUp = TestSupport::MakeSelfSignedCertificate(FCertificate, FRoot->path() + "/tls/servidor.key") &&
+                FServer->Start(FRoot->path() + "/ftp", FCertificate, FRoot->path() + "/tls/servidor.key");
   }
   static void TearDownTestSuite() {
     FServer.reset();
@@ -67,8 +72,9 @@ protected:
 
   void SetUp() override {
     QuorvelTest::SetUp();
-    ASSERT_TRUE(FServerUp) << "the local FTP server (pyftpdlib) did not start";
+    ASSERT_TRUE(FServerUp) << "the local FTP server (pyftpdlib with TLS) did not start";
     InitSharedState();
+    UseInstallSettings("[Install]\nTlsCaFile=" + FCertificate.toUtf8() + "\n");
     Util::AppFileVersion = "2.0.9";
     QDir(ServerFolder()).removeRecursively();
     QDir().mkpath(ServerFolder());
@@ -101,6 +107,7 @@ protected:
   TUpdateSettings settings;
   static inline std::unique_ptr<QTemporaryDir> FRoot;
   static inline std::unique_ptr<TestSupport::TLocalFtpServer> FServer;
+  static inline QString FCertificate;
   static inline bool FServerUp = false;
 };
 
@@ -236,6 +243,48 @@ TEST_F(WebUpdateTest, CancellingTheDownloadLeavesNoPartAndAnonymousLoginWorks) {
   EXPECT_EQ(DownloadFolderFiles(), QStringList{"antigo.deb"});
 }
 
+TEST_F(WebUpdateTest, ANamedAccountTravelsOnlyInsideTrustedTls) {
+  Publish(Inf(kPackageName, kPackage.size(), kPackage), keys);
+  const QString cannotConnect = StatusMessage(TUpdateStatus::usCannotConnect, QString());
+
+  // A server without TLS never sees the account; anonymous access goes on in the clear.
+  const QString plainRoot = TempPath("plano/ftp");
+  QDir().mkpath(plainRoot + "/public_ftp/apps/quorvel/32");
+  for (const char* name : {"quorvel32.INF", "quorvel32.INF.sig"})
+    ASSERT_TRUE(QFile::copy(ServerFolder() + "/" + name, plainRoot + "/public_ftp/apps/quorvel/32/" + name));
+  TestSupport::TLocalFtpServer plain;
+  ASSERT_TRUE(plain.Start(plainRoot));
+  TUpdateSettings plainSettings = settings;
+  plainSettings.Port = plain.Port();
+  TUpdateResult result = TWebUpdate(plainSettings).Check("2.0");
+  EXPECT_EQ(result.Status, TUpdateStatus::usCannotConnect);
+  EXPECT_TRUE(result.Message.startsWith(cannotConnect)) << result.Message.toStdString();
+  EXPECT_TRUE(result.Message.contains("TLS")) << result.Message.toStdString();
+  EXPECT_TRUE(plain.UserNames().isEmpty()) << plain.UserNames().join(',').toStdString();
+  plainSettings.User.clear();
+  plainSettings.Password.clear();
+  EXPECT_EQ(TWebUpdate(plainSettings).Check("2.0").Status, TUpdateStatus::usNewVersion);
+
+  // A certificate the installation does not trust: nothing is sent either.
+  const int before = int(FServer->UserNames().size());
+  UseInstallSettings("[Install]\nTlsCaFile=\n");
+  result = TWebUpdate(settings).Check("2.0");
+  EXPECT_EQ(result.Status, TUpdateStatus::usCannotConnect) << result.Message.toStdString();
+  EXPECT_EQ(FServer->UserNames().size(), before);
+
+  // A machine without a system store still trusts the installation's own file.
+  struct TStoreBack {
+    ~TStoreBack() { Mail::SetSystemCertificateStore(QString()); }
+  } storeBack;
+  Mail::SetSystemCertificateStore(TempPath("sem-certificados/ca-certificates.crt"));
+  UseInstallSettings("[Install]\nTlsCaFile=" + FCertificate.toUtf8() + "\n");
+  result = TWebUpdate(settings).Check("2.0");
+  EXPECT_EQ(result.Status, TUpdateStatus::usNewVersion) << result.Message.toStdString();
+  // One login for the description, one for its signature, both after AUTH TLS.
+  EXPECT_EQ(FServer->UserNames().mid(before),
+            QStringList({TestSupport::TLocalFtpServer::User, TestSupport::TLocalFtpServer::User}));
+}
+
 TEST_F(WebUpdateTest, VersionsCompareByNumericParts) {
   const std::tuple<const char*, const char*, int> cases[] = {
       {"1.10", "1.9", 1}, {"1.0", "1", 0}, {"1.0.0.1", "1", 1}, {"2", "10", -1}, {"", "0.0", 0}};
@@ -253,8 +302,9 @@ TEST_F(WebUpdateTest, WizardWalksThroughLicenseDownloadAndHandsThePackageToTheIn
     TfrmUpdateWizard wizard(settings);
     EXPECT_EQ(wizard.windowTitle(), QStringLiteral("Atualização"));
     EXPECT_EQ(wizard.lblWelcome->text(), QStringLiteral("Clique iniciar para verificar se há novas atualizações..."));
-    wizard.btnIniciarClick();
+    wizard.btnIniciar->click();
     ASSERT_EQ(wizard.CurrentPage(), TfrmUpdateWizard::pgNewVersion) << wizard.lblMessage->text().toStdString();
+    EXPECT_EQ(wizard.lblNewVersionTitle->text(), QStringLiteral("Nova versão disponível.")) << "told, not only logged";
     wizard.btnProximoClick();
     ASSERT_EQ(wizard.CurrentPage(), TfrmUpdateWizard::pgLicense);
     EXPECT_FALSE(wizard.btnProximo->isEnabled()) << "only after Aceito";

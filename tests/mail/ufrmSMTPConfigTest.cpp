@@ -134,6 +134,7 @@ TEST_F(SMTPConfigTest, AceitarStoresThePasswordEncipheredAndItReadsBackInClear) 
 
   const QByteArray file = ReadFile(Util::DataFolder + "SMTPConfig.ini");
   EXPECT_FALSE(file.contains("minha senha"));
+  EXPECT_EQ(FileMode(Util::DataFolder + "SMTPConfig.ini"), 0600) << "the enciphered password is private";
   QSettings ini(Util::DataFolder + "SMTPConfig.ini", QSettings::IniFormat);
   EXPECT_EQ(ini.value("SMTP/Porta").toString(), "2525");
   EXPECT_EQ(Util::CipherText("D", ini.value("SMTP/Senha").toString()), QStringLiteral("minha senha"));

@@ -104,11 +104,8 @@ TEST_F(SugestoesTest, PiecesAreKeptAtOnceUnderTheirKindsAndAMessageContinuesAfte
                          QStringLiteral("  </Header>"),
                          QStringLiteral("</Section>"),
                          QStringLiteral("</Manager>")}));
-  EXPECT_EQ(FileLines(Util::DataFolder + "MensagensEnviadas.ArqMess"),
-            QStringList({kNotice, QStringLiteral("<Manager Quorvel Desc=\"Mensagens enviadas\">"),
-                         QStringLiteral("<Section Nome=\"Mensagens enviadas\">"),
-                         QStringLiteral("    <Key Nome=\"Arqs\" Tipo=\"Mult\">"), QStringLiteral("      Ideia"),
-                         QStringLiteral("    </key>"), QStringLiteral("</Section>"), QStringLiteral("</Manager>")}));
+  EXPECT_EQ(form->cxListBoxMessList->count(), 0) << "a message is listed once it is sent";
+  EXPECT_FALSE(QFile::exists(Util::DataFolder + "MensagensEnviadas.ArqMess"));
 
   // Two pieces of one kind follow each other under the same key, each with its label.
   AddPiece("Ideia", 1, "Onde?");
@@ -133,18 +130,27 @@ TEST_F(SugestoesTest, EnviarMailsTheBodyToTheMailboxAndTheHistoryResendsIt) {
   EXPECT_TRUE(body.startsWith("<pre>\r\n" + kNotice + "\r\n<Manager Quorvel Desc=\"Mensagem enviada\">\r\n"));
   EXPECT_TRUE(body.endsWith("</Manager>\r\n</pre>\r\n"));
   EXPECT_TRUE(body.contains("      Mais cores\r\n"));
-  // Sent: the next piece starts a new message.
+  // Sent: the next piece starts a new message; "Enviar" stays at hand.
   EXPECT_TRUE(form->cxtextedtMessTitle->isEnabled());
   EXPECT_TRUE(form->cxtextedtMessTitle->text().isEmpty());
-  EXPECT_FALSE(form->cxbtnEnviar->isEnabled());
+  EXPECT_TRUE(form->cxbtnEnviar->isEnabled());
+  EXPECT_EQ(FileLines(Util::DataFolder + "MensagensEnviadas.ArqMess"),
+            QStringList({kNotice, QStringLiteral("<Manager Quorvel Desc=\"Mensagens enviadas\">"),
+                         QStringLiteral("<Section Nome=\"Mensagens enviadas\">"),
+                         QStringLiteral("    <Key Nome=\"Arqs\" Tipo=\"Mult\">"), QStringLiteral("      Ideia"),
+                         QStringLiteral("    </key>"), QStringLiteral("</Section>"), QStringLiteral("</Manager>")}));
 
+  // Chosen in the history, the message reads as a message, not as its data file.
   ClickHistory("Ideia");
-  EXPECT_EQ(form->p_MessHistoryLines().value(1), QStringLiteral("<Manager Quorvel Desc=\"Ideia\">"));
+  EXPECT_EQ(form->p_MessHistoryLines(),
+            QStringList({"Ideia", "", "App: Quorvel", QStringLiteral("Versão: 1.2.3.4"), QStringLiteral("Usuário: Ana"),
+                         "", QStringLiteral("Sugestão:"), "Mais cores"}));
   form->ReenviarSelecionadoClick();
   mails = Received();
   ASSERT_EQ(mails.size(), 2);
   EXPECT_EQ(mails[1].Header("Subject"), "IdeiaFeed From: ACME");
-  EXPECT_EQ(TextBody(mails[1]), "<pre>\r\n" + form->p_MessHistoryLines().join("\r\n") + "\r\n</pre>\r\n");
+  EXPECT_TRUE(TextBody(mails[1]).startsWith("<pre>\r\n" + kNotice + "\r\n<Manager Quorvel Desc=\"Ideia\">\r\n"));
+  EXPECT_TRUE(TextBody(mails[1]).contains("      Mais cores\r\n"));
 
   // "Excluir selecionado" deletes the file and the entry.
   form->ExcluirSelecionadoClick();
@@ -171,6 +177,7 @@ TEST_F(SugestoesTest, RefusalsSendNothingAndKeepTheMessage) {
       {"dots", "..", "x", false, false, QStringLiteral("Título inválido: ..")},
       {"quote", "a\"b", "x", false, false, QStringLiteral("Título inválido: a\"b")},
       {"empty piece", "Ideia", "  ", false, false, QStringLiteral("Escreva o texto antes de adicionar.")},
+      {"no title", "", "x", false, false, QStringLiteral("Escreva o título da mensagem antes de adicionar ou enviar.")},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -183,13 +190,14 @@ TEST_F(SugestoesTest, RefusalsSendNothingAndKeepTheMessage) {
     form->cxtextedtMessTitle->setText(c.Title);
     form->jvComboBoxOQ->setCurrentIndex(0);
     form->cxmemoOQ->setPlainText(c.Text);
-    form->cxbtnEnviarClick();
+    form->cxbtnEnviar->click();
     EXPECT_EQ(dialogs.Texts(), QStringList{c.Shown});
     EXPECT_TRUE(Received().isEmpty());
     const bool kept = c.DefaultSender || c.ServerDown;
     EXPECT_EQ(QFile::exists(Util::DataFolder + "Ideia.Mess"), kept);
     EXPECT_EQ(form->cxtextedtMessTitle->isEnabled(), !kept) << "a message not sent stays being composed";
-    EXPECT_EQ(form->cxbtnEnviar->isEnabled(), kept);
+    EXPECT_TRUE(form->cxbtnEnviar->isEnabled()) << "a second click tells again";
+    EXPECT_EQ(form->cxListBoxMessList->count(), 0) << "nothing was sent";
   }
   const QStringList files = QDir(Util::DataFolder).entryList(QDir::Files);
   EXPECT_TRUE(files.filter(".Mess").size() <= 1) << files.join(", ").toStdString();
@@ -232,6 +240,7 @@ TEST_F(SugestoesTest, ExcluirDeletesOnlyAPlainNameAndAnUnreadableHistoryIsKeptAs
   EXPECT_EQ(ReadFile(arq + ".bak"), damaged);
   EXPECT_EQ(form->cxListBoxMessList->count(), 0);
   AddPiece("Nova", 0, "texto");
+  form->cxbtnEnviar->click();
   EXPECT_EQ(form->cxListBoxMessList->count(), 1);
   EXPECT_TRUE(FileLines(arq).contains("      Nova"));
 }

@@ -6,12 +6,13 @@
 #include "media/ufrmBarPlay.h"
 #include "platform/Mixer.h"
 #include "shell/ufrmDockPayer.h"
+#include "tests/support/MediaFixtures.h"
 #include "tests/support/QuorvelTest.h"
 
 #include <QCoreApplication>
-#include <QDataStream>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTimer>
@@ -154,29 +155,11 @@ TEST_F(MediaTest, FloatAndDockShareOneHostFreedWithItsLastBar) {
   a.btnFLoatClick();
 }
 
-QString WriteWav(const QString& aPath, int aMs) {
-  QByteArray samples(8000 * aMs / 1000, char(128));
-  QByteArray wav;
-  QDataStream out(&wav, QIODevice::WriteOnly);
-  out.setByteOrder(QDataStream::LittleEndian);
-  out.writeRawData("RIFF", 4);
-  out << quint32(36 + samples.size());
-  out.writeRawData("WAVEfmt ", 8);
-  out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(8000) << quint16(1) << quint16(8);
-  out.writeRawData("data", 4);
-  out << quint32(samples.size());
-  out.writeRawData(samples.constData(), int(samples.size()));
-  QFile file(aPath);
-  file.open(QIODevice::WriteOnly);
-  file.write(wav);
-  return aPath;
-}
-
 TEST_F(MediaTest, GeneratedWavPlaysToItsEnd) {
   if (!Media::VlcAvailable())
     GTEST_SKIP() << "libVLC cannot start here";
   TfrmBarPlay bar;
-  bar.p_FileName(WriteWav(TempPath("som.wav"), 300));
+  bar.p_FileName(TestSupport::WriteSilentWav(TempPath("som.wav"), 300));
   bar.btnPlayClick();
   EXPECT_EQ(bar.p_PlayStatus(), plPlaying) << "no wait after Play";
   QDeadlineTimer deadline(15000);
@@ -188,6 +171,29 @@ TEST_F(MediaTest, GeneratedWavPlaysToItsEnd) {
   bar.p_FileName(TempPath("nao-existe.wav"));
   bar.btnPlayClick();
   EXPECT_EQ(bar.p_PlayStatus(), plStoped) << "a missing file does nothing";
+}
+
+// The viewer presses Pause before it hands the bar the next file: play A, choose B (A pauses), choose C. The
+// second Pause must not resume A while the bar shows C.
+TEST_F(MediaTest, ANewFileStopsThePausedOneBefore) {
+  if (!Media::VlcAvailable())
+    GTEST_SKIP() << "libVLC cannot start here";
+  TfrmBarPlay bar;
+  auto* pause = bar.findChild<QPushButton*>("btnPause");
+  bar.p_FileName(TestSupport::WriteSilentWav(TempPath("a.wav"), 5000));
+  bar.findChild<QPushButton*>("btnPlay")->click();
+  ASSERT_EQ(bar.p_PlayStatus(), plPlaying);
+  for (const char* next : {"b.wav", "c.wav"}) {
+    SCOPED_TRACE(next);
+    pause->click();
+    bar.p_FileName(TestSupport::WriteSilentWav(TempPath(next), 5000));
+    EXPECT_EQ(bar.p_PlayStatus(), plStoped);
+  }
+  QDeadlineTimer settle(300);
+  while (!settle.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(bar.p_PlayStatus(), plStoped) << "nothing plays on behind the bar";
+  EXPECT_FALSE(bar.findChild<QTimer*>("tmrSpectro")->isActive());
 }
 
 } // namespace

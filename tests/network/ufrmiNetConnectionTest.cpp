@@ -20,6 +20,7 @@
 #include <QSpinBox>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QTimer>
 #include <atomic>
 #include <memory>
@@ -91,20 +92,36 @@ protected:
   // A monitor whose creation probe (to the closed port) has reported.
   void CreateForm() {
     form = std::make_unique<TfrmiNetConnection>();
+    EXPECT_FALSE(form->jvld1->Status()) << "lamp and globe both start off";
+    EXPECT_FALSE(form->gifInternet->Animate());
     TReports reported(form.get());
     ASSERT_TRUE(reported.Wait(10000));
     ASSERT_FALSE(reported.Results.first());
+    WaitIdle();
   }
 
-  // One timer tick against the given address; the report's outcome.
+  // One timer tick against the given address; the report's outcome. The lamp shows the same state as the globe
+  // before, during and after the probe, and its busy ring only while the probe runs.
   bool Probe(const QString& url) {
     form->cxtxtdtURL->setText(url);
     TReports reported(form.get());
+    EXPECT_EQ(form->jvld1->Status(), form->gifInternet->Animate());
     form->tmrInternetTimer();
-    EXPECT_FALSE(form->jvld1->Status()) << "the LED is off while a probe runs";
+    EXPECT_TRUE(form->jvld1->Busy()) << "the ring shows while a probe runs";
+    EXPECT_EQ(form->jvld1->Status(), form->gifInternet->Animate());
     EXPECT_TRUE(reported.Wait(10000));
-    EXPECT_TRUE(form->jvld1->Status());
+    EXPECT_EQ(form->jvld1->Status(), form->gifInternet->Animate());
+    WaitIdle();
     return !reported.Results.isEmpty() && reported.Results.last();
+  }
+
+  // Runs events until no probe is busy any more.
+  void WaitIdle() {
+    QElapsedTimer clock;
+    clock.start();
+    while (form->jvld1->Busy() && clock.elapsed() < 10000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(form->jvld1->Busy());
   }
 
   QStringList LogLines() const {
@@ -279,15 +296,82 @@ TEST_F(InternetMonitorTest, AutomaticCheckingControlsTheTimerAndCheckarAgoraProb
 
   TReports reported(form.get());
   form->tmrInternetTimer();
-  EXPECT_TRUE(form->jvld1->Status()) << "no probe starts while automatic checking is off";
-  form->btnInternetManualClick();
+  EXPECT_FALSE(form->jvld1->Busy()) << "no probe starts while automatic checking is off";
+  EXPECT_EQ(form->p_RunningProbes(), 0);
+  form->btnInternetManual->click();
   ASSERT_TRUE(reported.Wait(10000));
   EXPECT_TRUE(reported.Results.first());
   EXPECT_TRUE(Util::InternetOnline);
+  WaitIdle();
 
   form->cxchckbxInternetAuto->setChecked(true);
   EXPECT_TRUE(form->tmrInternet->isActive());
   EXPECT_FALSE(form->btnInternetManual->isEnabled());
+}
+
+TEST_F(InternetMonitorTest, CheckarAgoraAlwaysWritesItsOutcomeAndTheLampAgreesWithTheGlobe) {
+  CreateForm();
+  form->show();
+  form->cxchckbxInternetAuto->setChecked(false);
+  const QString up = Url(site.serverPort());
+  const QString down = Url(ClosedPort());
+  struct TStep {
+    QString Url;
+    bool Online;
+    QString Line;
+  };
+  // The creation probe already failed: the first check changes nothing and still answers; the others are
+  // transitions or repeats, each answered with one line.
+  const TStep steps[] = {{down, false, "Checar agora: Sem conexão com a internet."},
+                         {up, true, "Checar agora: Conexão com internet OK."},
+                         {up, true, "Checar agora: Conexão com internet OK."},
+                         {down, false, "Checar agora: Conexão com internet perdida."}};
+  int lines = 0;
+  for (const TStep& step : steps) {
+    form->cxtxtdtURL->setText(step.Url);
+    TReports reported(form.get());
+    QTest::mouseClick(form->btnInternetManual, Qt::LeftButton);
+    EXPECT_TRUE(form->jvld1->Busy());
+    ASSERT_TRUE(reported.Wait(10000));
+    WaitIdle();
+    EXPECT_EQ(reported.Results.last(), step.Online);
+    EXPECT_EQ(form->gifInternet->Animate(), step.Online);
+    EXPECT_EQ(form->jvld1->Status(), step.Online);
+    ASSERT_EQ(LogLines().size(), ++lines);
+    EXPECT_TRUE(LogLines().first().endsWith(step.Line)) << LogLines().first().toStdString();
+  }
+}
+
+TEST_F(InternetMonitorTest, AceitarRefusesAnAddressThatIsNotHttpAndKeepsTheOldOne) {
+  CreateForm();
+  form->inicializar(Util::DataFolder);
+  const QString good = Url(site.serverPort());
+  form->cxtxtdtURL->setText(good);
+  form->btnBtnAceitar->click();
+  ASSERT_EQ(form->lblInfo->text(), QStringLiteral("Gravado com sucesso."));
+
+  const char* const refused[] = {
+      "nao e url", "www.exemplo.com.br", "ftp://files.exemplo.com.br/", "http://", "javascript:alert(1)",
+      "",          "http://exem plo.com"};
+  for (const char* typed : refused) {
+    dialogs.Shown.clear();
+    form->cxspinLan->setValue(7);
+    form->cxtxtdtURL->setText(QString::fromUtf8(typed));
+    form->btnBtnAceitar->click();
+    EXPECT_EQ(dialogs.Texts("Warning").size(), 1) << typed;
+    EXPECT_EQ(form->cxtxtdtURL->text(), good) << typed;
+    EXPECT_NE(form->lblInfo->text(), QStringLiteral("Gravado com sucesso.")) << typed;
+    QSettings ini(Util::DataFolder + "CheckLan.ini", QSettings::IniFormat);
+    EXPECT_EQ(ini.value("CheckCom/URL").toString(), good) << typed;
+    EXPECT_EQ(ini.value("CheckCom/Lan").toString(), "1") << "nothing of a refused form is written";
+  }
+
+  // An https address typed with blanks around it is taken without them.
+  form->cxtxtdtURL->setText("  https://exemplo.com.br/estado  ");
+  form->btnBtnAceitar->click();
+  EXPECT_EQ(form->lblInfo->text(), QStringLiteral("Gravado com sucesso."));
+  QSettings ini(Util::DataFolder + "CheckLan.ini", QSettings::IniFormat);
+  EXPECT_EQ(ini.value("CheckCom/URL").toString(), "https://exemplo.com.br/estado");
 }
 
 TEST_F(InternetMonitorTest, NetworkTimerFollowsTheConnectedStateUnlessThreadsAreBarred) {

@@ -114,3 +114,7 @@ QString TFakeRenameFiles::Fingerprint(const QString& aPath) const {
     return QString();
   return QString::fromLatin1(QCryptographicHash::hash(Files.value(aPath), QCryptographicHash::Sha1).toHex());
 }
+
+bool TFakeRenameFiles::StillTheFileWritten(const QString& aPath, const QString& aStamp) const {
+  return !aStamp.isEmpty() && Fingerprint(aPath) == aStamp;
+}

@@ -29,6 +29,7 @@ public:
   QString RemoveFolder(const QString& aPath) override;
   TKind Kind(const QString& aPath) const override;
   QString Fingerprint(const QString& aPath) const override;
+  bool StillTheFileWritten(const QString& aPath, const QString& aStamp) const override;
 
 private:
   QString Fails(const QString& aOperation, const QString& aPath, const QString& aOther = QString());

@@ -3,8 +3,8 @@
 
 #include "rename/ufrmFileRenameA.h"
 
-#include "filemanager/uViewerPane.h"
 #include "media/uMediaPlayer.h"
+#include "media/uViewerPane.h"
 #include "media/ufrmBarPlay.h"
 #include "platform/Mixer.h"
 

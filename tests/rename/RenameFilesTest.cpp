@@ -5,9 +5,13 @@
 #include "rename/uRenameRun.h"
 
 #include "tests/support/QuorvelTest.h"
+#include "transfer/uFileTransfer.h"
+#include "transfer/uRunTrace.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+#include <sys/stat.h>
 
 namespace {
 
@@ -65,6 +69,60 @@ TEST_F(RenameFilesTest, SwapDeleteAndUndoOnDisk) {
   EXPECT_EQ(Entries(), QStringList({"a.txt", "b.txt", "lixo.txt"}));
   EXPECT_EQ(ReadFile(folder + "/a.txt"), "A");
   EXPECT_EQ(ReadFile(folder + "/lixo.txt"), "L");
+}
+
+TEST_F(RenameFilesTest, UndoKeepsFilesChangedOrReplacedSinceTheRun) {
+  Make("a.txt", "A");
+  Make("b.txt", "B");
+  const QList<TRenameRow> rows = {{"", folder, "", "a.txt", "x", "", ""},
+                                  {"Copiar apenas", folder, "", "b.txt", "y", "", ""}};
+  const TRunResult result = CarryOutRun(files, CheckRun(rows, {}, files).Decisions);
+  ASSERT_TRUE(result.AllDone());
+  // The renamed file is replaced by another of the same size; the copy is written again with the same bytes.
+  ASSERT_TRUE(QFile::remove(folder + "/x.txt"));
+  Make("x.txt", "Z");
+  ASSERT_TRUE(QFile::remove(folder + "/y.txt"));
+  Make("y.txt", "B");
+
+  const TUndoResult undo = UndoRun(files, result.Record);
+  EXPECT_EQ(undo.Failed.value(0), Transfer::ChangedSinceRunReason());
+  EXPECT_EQ(undo.Failed.value(1), Transfer::ChangedSinceRunReason());
+  EXPECT_EQ(Entries(), QStringList({"b.txt", "x.txt", "y.txt"}));
+  EXPECT_EQ(ReadFile(folder + "/x.txt"), "Z");
+}
+
+// A move to another disk goes through the program's one no-replace move: the source goes only after the copy is
+// on disk, and a source that cannot go takes its copy back.
+TEST_F(RenameFilesTest, MoveToAnotherDiskAndBack) {
+  struct stat here {
+  }, shm{};
+  if (::stat(QFile::encodeName(folder).constData(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 ||
+      here.st_dev == shm.st_dev)
+    GTEST_SKIP() << "/dev/shm is not on another device than the test's folder";
+  QTemporaryDir other(QStringLiteral("/dev/shm/quorvel-rename-XXXXXX"));
+  ASSERT_TRUE(other.isValid());
+  Make("a.txt", "AAA");
+  Make("b.txt", "BBB");
+  const QList<TRenameRow> rows = {{"", folder, other.path() + "/n", "a.txt", "x", "", ""},
+                                  {"", folder, other.path(), "b.txt", "y", "", ""}};
+  TRunResult result;
+  {
+    // The second file's source cannot be deleted.
+    Transfer::TFaultScope fault([&](Transfer::TFileStep step, const QString& path, qint64) {
+      return step == Transfer::TFileStep::fsDeleteSource && path.endsWith("/b.txt") ? EACCES : 0;
+    });
+    result = CarryOutRun(files, CheckRun(rows, {}, files).Decisions);
+  }
+  EXPECT_EQ(result.Outcomes[0].State, rsDone);
+  EXPECT_EQ(result.Outcomes[1].State, rsFailed);
+  EXPECT_EQ(ReadFile(other.path() + "/n/x.txt"), "AAA");
+  EXPECT_EQ(Entries(), QStringList({"b.txt"}));
+  EXPECT_FALSE(QFile::exists(other.path() + "/y.txt")) << "exactly one file remains";
+
+  EXPECT_TRUE(UndoRun(files, result.Record).Failed.isEmpty());
+  EXPECT_EQ(Entries(), QStringList({"a.txt", "b.txt"}));
+  EXPECT_EQ(ReadFile(folder + "/a.txt"), "AAA");
+  EXPECT_FALSE(QFileInfo::exists(other.path() + "/n")) << "the folder the run made goes";
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -161,6 +163,29 @@ TEST_F(WinSessionTest, ClicksBringForwardThenHideThenShowAgain) {
   other->Click();
   EXPECT_FALSE(first->isHidden());
   EXPECT_EQ(manager->Session()->LastOpened(), 0);
+}
+
+TEST_F(WinSessionTest, OneClickShowsAFormThatHidItself) {
+  manager->SessionAdd("Painel de Controle", "Sessão de configuração");
+  TformBasic* form = Open("Painel de Controle", "Anotações");
+  auto* ok = new QPushButton("OK", form);
+  QObject::connect(ok, &QPushButton::clicked, form, &QWidget::hide);
+  QToolButton* button = ButtonOf("Painel de Controle", 0)->iButton();
+  // Hidden by its OK after the first click, after a later click, and straight after opening.
+  for (const int clicksBefore : {1, 3, 0}) {
+    SCOPED_TRACE(clicksBefore);
+    for (int k = 0; k < clicksBefore; ++k)
+      QTest::mouseClick(button, Qt::LeftButton);
+    if (form->isHidden())
+      QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_FALSE(form->isHidden());
+    QTest::mouseClick(ok, Qt::LeftButton);
+    ASSERT_TRUE(form->isHidden());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(form->isHidden()) << "one click shows it";
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(form->isHidden()) << "and the next hides it again";
+  }
 }
 
 TEST_F(WinSessionTest, WindowButtonMessageNinetyNineResetsEveryButton) {

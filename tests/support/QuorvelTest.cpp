@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <ostream>
+#include <sys/stat.h>
 
 namespace TestSupport {
 
@@ -94,6 +95,13 @@ QByteArray QuorvelTest::ReadFile(const QString& path) {
   if (!file.open(QIODevice::ReadOnly))
     return QByteArray();
   return file.readAll();
+}
+
+int QuorvelTest::FileMode(const QString& path) {
+  struct stat info {};
+  if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+    return -1;
+  return int(info.st_mode & 07777);
 }
 
 } // namespace TestSupport

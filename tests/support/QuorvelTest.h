@@ -32,6 +32,8 @@ protected:
   // Writes bytes to a file, creating its folders; returns the full path.
   QString WriteFile(const QString& path, const QByteArray& bytes) const;
   static QByteArray ReadFile(const QString& path);
+  // The permission bits of a file (0600 for owner-only), -1 when there is none.
+  static int FileMode(const QString& path);
   // Makes the program read its installation settings from a file of this test holding the given INI text; the
   // previous setting comes back after the test. Returns the file's path.
   QString UseInstallSettings(const QByteArray& iniText);

@@ -5,19 +5,19 @@
 namespace TestSupport {
 
 void TScriptedDialogs::Information(const QString& text, const QString& caption) {
-  Shown.append({QStringLiteral("Information"), caption, text});
+  Shown.append({QStringLiteral("Information"), caption, text, QString()});
 }
 
 void TScriptedDialogs::Warning(const QString& text, const QString& caption) {
-  Shown.append({QStringLiteral("Warning"), caption, text});
+  Shown.append({QStringLiteral("Warning"), caption, text, QString()});
 }
 
 void TScriptedDialogs::Error(const QString& text, const QString& caption) {
-  Shown.append({QStringLiteral("Error"), caption, text});
+  Shown.append({QStringLiteral("Error"), caption, text, QString()});
 }
 
 bool TScriptedDialogs::Question(const QString& text, const QString& caption, bool warning) {
-  Shown.append({QStringLiteral("Question"), caption, text});
+  Shown.append({QStringLiteral("Question"), caption, text, QString()});
   if (Answers.isEmpty()) {
     ADD_FAILURE() << "unexpected question: " << text.toStdString();
     return false;
@@ -30,8 +30,8 @@ int TScriptedDialogs::Choose(const QString& text, const QString& caption, const 
   return Choices.isEmpty() ? int(buttons.size()) - 1 : Choices.dequeue();
 }
 
-QString TScriptedDialogs::NextName(const QString& kind, const QString& caption) {
-  Shown.append({kind, caption, QString()});
+QString TScriptedDialogs::NextName(const QString& kind, const QString& caption, const QString& filter) {
+  Shown.append({kind, caption, QString(), filter});
   if (FileNames.isEmpty()) {
     ADD_FAILURE() << "unexpected " << kind.toStdString() << " dialog: " << caption.toStdString();
     return QString();
@@ -39,17 +39,17 @@ QString TScriptedDialogs::NextName(const QString& kind, const QString& caption) 
   return FileNames.dequeue();
 }
 
-QString TScriptedDialogs::OpenFile(const QString& caption, const QString&, const QString&) {
-  return NextName(QStringLiteral("OpenFile"), caption);
+QString TScriptedDialogs::OpenFile(const QString& caption, const QString&, const QString& filter) {
+  return NextName(QStringLiteral("OpenFile"), caption, filter);
 }
 
-QStringList TScriptedDialogs::OpenFiles(const QString& caption, const QString&, const QString&) {
-  const QString names = NextName(QStringLiteral("OpenFiles"), caption);
+QStringList TScriptedDialogs::OpenFiles(const QString& caption, const QString&, const QString& filter) {
+  const QString names = NextName(QStringLiteral("OpenFiles"), caption, filter);
   return names.isEmpty() ? QStringList() : names.split(QLatin1Char('\n'));
 }
 
-QString TScriptedDialogs::SaveFile(const QString& caption, const QString&, const QString&) {
-  return NextName(QStringLiteral("SaveFile"), caption);
+QString TScriptedDialogs::SaveFile(const QString& caption, const QString&, const QString& filter) {
+  return NextName(QStringLiteral("SaveFile"), caption, filter);
 }
 
 QString TScriptedDialogs::BrowseFolder(const QString& caption, const QString&) {

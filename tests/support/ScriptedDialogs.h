@@ -13,6 +13,7 @@ struct TShownDialog {
                 // "Choose"
   QString Caption;
   QString Text;
+  QString Filter; // of a file dialog, as the program gave it
 };
 
 class TScriptedDialogs final : public Util::IDialogs {
@@ -40,7 +41,7 @@ public:
   QStringList Texts(const QString& kind) const;
 
 private:
-  QString NextName(const QString& kind, const QString& caption);
+  QString NextName(const QString& kind, const QString& caption, const QString& filter = QString());
 };
 
 } // namespace TestSupport

@@ -95,7 +95,7 @@ TEST_P(QueueRules, ExactFilesAfterTheRun) {
   EXPECT_EQ(ReadFile(FDest + "/FOTO.JPG"), "old picture");
   EXPECT_EQ(QFile::exists(FBase + "/a.txt"), !c.SourcesMoved);
   EXPECT_TRUE(QFile::exists(FBase + "/foto.jpg")) << "a refused or copied file stays at the source";
-  EXPECT_EQ(Text(*queue, "lblStatus"), "Finalizado");
+  EXPECT_EQ(Text(*queue, "lblStatus"), c.Icons.contains(3) ? "Finalizado — 1 falha" : "Finalizado");
 }
 
 const QStringList kPlainFiles = {"FOTO.JPG", "a.txt", "b.txt", "c.txt"};
@@ -277,6 +277,141 @@ TEST_F(CopyMoveQueue, TickRuleAndSecondRun) {
   EXPECT_FALSE(queue->p_HasFailed());
 }
 
+TEST_F(CopyMoveQueue, CopyUndoTakesBackOnlyWhatTheRunWrote) {
+  // A folder that was there before the run stays, even empty; the run's own folders go once empty.
+  QDir().mkpath(FDest + "/Sub");
+  auto queue = MakeQueue({coCopy, coTree}, FileLines());
+  queue->Start();
+  ASSERT_EQ(Icons(*queue), (QList<int>{0, 0, 0, 0}));
+  // The user changes one copy after the run and puts a file of their own, of the same name in other letters,
+  // beside another.
+  WriteFile(FDest + "/Base/foto.jpg", "edited by the user");
+  WriteFile(FDest + "/Sub/B.TXT", "the user's");
+
+  queue->cxBtnDesfazerClick();
+  EXPECT_EQ(FilesBelow(FDest), (QStringList{"Base/foto.jpg", "Sub/B.TXT"}));
+  EXPECT_EQ(ReadFile(FDest + "/Base/foto.jpg"), "edited by the user");
+  EXPECT_EQ(Icons(*queue), (QList<int>{4, 1, 4, 4}));
+  EXPECT_EQ(Tip(*queue, 1), Transfer::ChangedSinceRunReason());
+  EXPECT_EQ(Text(*queue, "lblProcessados"), "3");
+  EXPECT_FALSE(QFileInfo::exists(FDest + "/Sub/Deep")) << "made by the run, empty again";
+  EXPECT_TRUE(QFileInfo(FDest + "/Base").isDir()) << "made by the run, but it holds the kept file";
+
+  // Once the kept file is gone, undo again takes the last folder the run made; the older folder stays.
+  ASSERT_TRUE(QFile::remove(FDest + "/Base/foto.jpg"));
+  ASSERT_TRUE(QFile::remove(FDest + "/Sub/B.TXT"));
+  queue->cxBtnDesfazerClick();
+  EXPECT_EQ(QDir(FDest).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Sub"});
+}
+
+TEST_F(CopyMoveQueue, MoveUndoAndRepeatedFolderTakeBackTheirFolders) {
+  auto moved = MakeQueue({coMove, coTree}, FileLines());
+  moved->Start();
+  moved->cxBtnDesfazerClick();
+  EXPECT_EQ(FilesBelow(FBase).size(), 4);
+  EXPECT_EQ(QDir(FDest).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+  auto repeated = MakeQueue({coCopy, coFolderRepeatedCreate}, {FBase + "/a.txt\tRaiz\tBase"});
+  repeated->Start();
+  ASSERT_TRUE(QFileInfo(FDest + "/Repetidas").isDir());
+  repeated->cxBtnDesfazerClick();
+  EXPECT_EQ(QDir(FDest).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST_F(CopyMoveQueue, TreeUndoLeavesFoldersThatWereThereBefore) {
+  QDir().mkpath(FDest + "/Base/Outra");
+  auto queue = MakeQueue({coTree}, {"Base/\tRaiz", "Sub/\tSub/", "Outra/\tOutra/"});
+  queue->Start();
+  queue->cxBtnDesfazerClick();
+  EXPECT_TRUE(QFileInfo(FDest + "/Base/Outra").isDir());
+  EXPECT_FALSE(QFileInfo::exists(FDest + "/Base/Sub"));
+  // Base and Outra were not the run's: nothing of the run is left for any row.
+  EXPECT_EQ(Icons(*queue), (QList<int>{7, 7, 7}));
+  EXPECT_EQ(Text(*queue, "lblProcessados"), "3");
+
+  // A folder the run made that the user filled since is kept, and its row says why.
+  auto second = MakeQueue({coTree}, {"Base/\tRaiz", "Nova/\tNova/"});
+  second->Start();
+  WriteFile(FDest + "/Base/Nova/nota.txt", "x");
+  second->cxBtnDesfazerClick();
+  EXPECT_EQ(Icons(*second), (QList<int>{7, 1}));
+  EXPECT_EQ(Tip(*second, 1), "Mantida: a pasta não está vazia.");
+  EXPECT_TRUE(QFileInfo::exists(FDest + "/Base/Nova/nota.txt"));
+
+  // Undoing only an unticked row inside a ticked one leaves the ticked row's folder, though it is empty then.
+  auto nested = MakeQueue({coTree}, {"Outra2/\tRaiz", "Dentro/\tDentro/"});
+  nested->Start();
+  SetTick(*nested, 1, false);
+  Tick(*nested, "cxCheckBoxDesfazNaoMarcados", true);
+  nested->cxBtnDesfazerClick();
+  EXPECT_TRUE(QFileInfo(FDest + "/Outra2").isDir());
+  EXPECT_FALSE(QFileInfo::exists(FDest + "/Outra2/Dentro"));
+}
+
+TEST_F(CopyMoveQueue, ARunThatReachedItsLastRowSaysItFinished) {
+  WriteFile(FDest + "/FOTO.JPG", "old");
+  WriteFile(FDest + "/C.TXT", "old");
+  auto queue = MakeQueue({coCopy}, FileLines());
+  queue->show();
+  auto* list = queue->findChild<QAbstractItemView*>("cxCheckListBox1");
+  list->setCurrentIndex(queue->Rows()->index(0));
+  queue->findChild<QPushButton*>("cxBtnPlayPause")->click();
+  EXPECT_EQ(Icons(*queue), (QList<int>{0, 3, 0, 3}));
+  EXPECT_EQ(Text(*queue, "lblStatus"), "Finalizado — 2 falhas") << "started with Iniciar/Pausar, it still ends so";
+  EXPECT_EQ(Text(*queue, "lblProcessados"), "2");
+  EXPECT_EQ(list->currentIndex().row(), 1) << "the first failed row is the current one";
+  // Every row tells its folder, after the reason of a failure.
+  EXPECT_EQ(queue->Rows()->index(2).data(Qt::ToolTipRole).toString(), "Pasta: " + FBase + "/Sub/");
+  EXPECT_EQ(queue->Rows()->index(3).data(Qt::ToolTipRole).toString(),
+            "O nome já existe no destino.\nPasta: " + FBase + "/Sub/Deep/");
+
+  ASSERT_TRUE(QFile::remove(FDest + "/C.TXT"));
+  queue->findChild<QPushButton*>("cxBtnPlayPause")->click();
+  EXPECT_EQ(Text(*queue, "lblStatus"), "Finalizado — 1 falha");
+  ASSERT_TRUE(QFile::remove(FDest + "/FOTO.JPG"));
+  queue->findChild<QPushButton*>("cxBtnPlayPause")->click();
+  EXPECT_EQ(Text(*queue, "lblStatus"), "Finalizado");
+}
+
+TEST_F(CopyMoveQueue, NoSecondRunStartsWhileAStoppedOneFinishesItsFile) {
+  const QString big = WriteFile(FBase + "/big.bin", QByteArray(3 * Transfer::kChunkBytes, 'b'));
+  QStringList lines = FileLines();
+  lines.insert(0, big + "\tRaiz\tBase");
+  auto queue = MakeQueue({coCopy}, lines);
+  TCopyMoveQueue* window = queue.get();
+  auto* play = queue->findChild<QPushButton*>("cxBtnPlayPause");
+  auto* undo = queue->findChild<QPushButton*>("cxBtnDesfazer");
+  bool pressed = false;
+  bool playDisabled = false;
+  bool undoDisabled = false;
+  Transfer::TFaultScope hook([&](TFileStep aStep, const QString&, qint64 aOffset) {
+    if (aStep != TFileStep::fsWriteData || aOffset < Transfer::kChunkBytes || pressed)
+      return 0;
+    pressed = true;
+    // "Parar" then "Iniciar" while the big file is still being copied.
+    OnUiThread(window, [&] {
+      undoDisabled = !undo->isEnabled();
+      window->findChild<QPushButton*>("cxBtnStop")->click();
+      playDisabled = !play->isEnabled();
+      play->click();
+      window->cxBtnPlayPauseClick(); // even reached another way, it is refused
+      window->cxBtnDesfazerClick();
+    });
+    return 0;
+  });
+  play->click();
+  EXPECT_TRUE(pressed);
+  EXPECT_TRUE(playDisabled);
+  EXPECT_TRUE(undoDisabled);
+  EXPECT_EQ(Icons(*queue), (QList<int>{0, 4, 4, 4, 4})) << "the big file finished; nothing else ran";
+  EXPECT_EQ(queue->p_CopyList(), QStringList{FDest + "/big.bin\t0"});
+  EXPECT_EQ(FilesBelow(FDest), QStringList{"big.bin"});
+  EXPECT_EQ(Text(*queue, "lblStatus"), "Parado");
+  EXPECT_EQ(Text(*queue, "lblProcessados"), "1");
+  EXPECT_TRUE(play->isEnabled());
+  EXPECT_TRUE(undo->isEnabled());
+}
+
 TEST_F(CopyMoveQueue, StopAndPauseActBetweenRows) {
   auto queue = MakeQueue({coCopy}, FileLines());
   TCopyMoveQueue* window = queue.get();
@@ -299,7 +434,7 @@ TEST_F(CopyMoveQueue, StopAndPauseActBetweenRows) {
   queue->Start();
   EXPECT_TRUE(pausedSeen);
   EXPECT_EQ(Icons(*queue), (QList<int>{0, 0, 0, 4})) << "the row after the stop keeps its icon";
-  EXPECT_EQ(Text(*queue, "lblStatus"), "Finalizado");
+  EXPECT_EQ(Text(*queue, "lblStatus"), "Parado") << "stopped before its last row";
   EXPECT_EQ(Text(*queue, "lblProcessados"), "3");
   EXPECT_EQ(queue->p_PlayStatus(), plStoped);
   EXPECT_FALSE(queue->p_CanClose());

@@ -31,6 +31,23 @@ TEST_F(RunTrace, AFileIsStillTheOneWrittenOnlyUntilItChanges) {
   EXPECT_FALSE(StillTheFileWritten(file, second)) << "gone";
 }
 
+TEST_F(RunTrace, OnlyTheVeryFileWrittenIsRemoved) {
+  const QString folder = Folder("rm");
+  const QString written = WriteFile(folder + "/a.txt", "run");
+  const TFileFingerprint print = Fingerprint(written);
+  WriteFile(folder + "/A.TXT", "the user's"); // same name in other letters
+  QString reason;
+  EXPECT_TRUE(RemoveFileWritten(written, print, &reason)) << reason.toStdString();
+  EXPECT_EQ(FilesBelow(folder), QStringList{"A.TXT"});
+
+  const QString changed = WriteFile(folder + "/b.txt", "run");
+  const TFileFingerprint before = Fingerprint(changed);
+  WriteFile(changed, "changed by the user");
+  EXPECT_FALSE(RemoveFileWritten(changed, before, &reason));
+  EXPECT_EQ(reason, ChangedSinceRunReason());
+  EXPECT_EQ(ReadFile(changed), "changed by the user");
+}
+
 TEST_F(RunTrace, OnlyTheFoldersARunMadeGoAndOnlyWhileEmpty) {
   const QString base = Folder("dest");
   QDir().mkpath(base + "/existia");

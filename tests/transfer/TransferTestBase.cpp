@@ -47,7 +47,11 @@ QList<int> TransferTest::Icons(const TCopyMoveQueue& aQueue) {
 }
 
 QString TransferTest::Tip(const TCopyMoveQueue& aQueue, int aRow) {
-  return aQueue.Rows()->index(aRow).data(Qt::ToolTipRole).toString();
+  // The tooltip ends with the row's folder; what comes before it is the reason.
+  QStringList lines = aQueue.Rows()->index(aRow).data(Qt::ToolTipRole).toString().split(QLatin1Char('\n'));
+  if (!lines.isEmpty() && lines.last().startsWith(QStringLiteral("Pasta: ")))
+    lines.removeLast();
+  return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace TestSupport

@@ -21,7 +21,7 @@ protected:
   // Every file below aFolder as relative paths, sorted (hidden files included), so leftovers show up.
   static QStringList FilesBelow(const QString& aFolder);
   static QString HomeTrash();
-  // The status icon of every row of a queue, and the failure reason of one.
+  // The status icon of every row of a queue, and the failure reason of one (its tooltip without the folder).
   static QList<int> Icons(const TCopyMoveQueue& aQueue);
   static QString Tip(const TCopyMoveQueue& aQueue, int aRow);
 

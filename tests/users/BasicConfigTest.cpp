@@ -112,6 +112,9 @@ TEST_F(BasicConfigTest, DockedFormForcesNoPasswordSystem) {
 }
 
 TEST_F(BasicConfigTest, AceitarWritesSettingsAndDatabaseParameters) {
+  // A settings file an older version left readable by everyone.
+  WriteFile(Util::DataFolder + "BasicConfig.ini", "[Geral]\r\n");
+  QFile::setPermissions(Util::DataFolder + "BasicConfig.ini", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
   TfrmBasicConfig form;
   Edit(form, "edtBD")->setText("/dados/empresa.fdb");
   Edit(form, "cxTextEdUserName")->setText("OPERADOR");
@@ -142,6 +145,7 @@ TEST_F(BasicConfigTest, AceitarWritesSettingsAndDatabaseParameters) {
   for (const auto& e : expected)
     EXPECT_EQ(Stored(e.Key).toString(), e.Value.toString()) << e.Key;
   EXPECT_EQ(Util::CipherText("D", Stored("Senha").toString()), "outra");
+  EXPECT_EQ(FileMode(Util::DataFolder + "BasicConfig.ini"), 0600) << "the enciphered password is private";
   // The folder was not changed, so no restart is asked for.
   EXPECT_TRUE(dialogs.Shown.isEmpty());
 }

@@ -34,6 +34,7 @@ TEST_F(LoginsFileTest, TwoRegistrationsWriteTheExactText) {
 
   const QByteArray bytes = LoginsBytes();
   ASSERT_TRUE(bytes.endsWith("\r\n"));
+  EXPECT_EQ(FileMode(Util::DataFolder + "Logins.inx"), 0600) << "hashes and the question are private";
   EXPECT_EQ(bytes.count("\n"), bytes.count("\r\n"));
   QStringList lines = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
   lines.removeLast();
@@ -70,6 +71,7 @@ TEST_F(LoginsFileTest, TwoRegistrationsWriteTheExactText) {
   Press("bruno", "s3nh@ Forte");
   lines = QString::fromUtf8(LoginsBytes()).split(QStringLiteral("\r\n"));
   lines.removeLast();
+  EXPECT_EQ(FileMode(Util::DataFolder + "Logins.inx"), 0600) << "kept across an atomic save";
   EXPECT_EQ(lines.mid(lines.size() - 9, 8),
             QStringList({"</Section>", "<Section=Ultimos>", "<Header=Lista>", "<Mult=LastFive>", "bruno", "</Mult>",
                          "</Header>", "</Section>"}));

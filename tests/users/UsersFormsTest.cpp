@@ -16,6 +16,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QTextEdit>
 
 namespace {
@@ -112,6 +115,30 @@ TEST_F(UsersFormsTest, SuccessfulRegistrationShowsTheLoginPageWithTheNewName) {
   for (const char* emptied : {"cxtxtdtSenha", "cxtxtdtSenhaAgain", "cxtxtdtResposta"})
     EXPECT_TRUE(Edit(form, emptied)->text().isEmpty()) << emptied;
   EXPECT_EQ(Logins::Read()->ReadStr("Logins", "Empresa", "", "Novo Nome"), "EmpresaNova");
+}
+
+TEST_F(UsersFormsTest, TypedRegistrationDataSurvivesSwitchingTabs) {
+  bar->show();
+  Press("Novo Nome", "x");
+  ASSERT_EQ(CurrentPage(), "Registro de usuário");
+  TfrmRegLogin* form = Registro();
+  ASSERT_EQ(Edit(form, "cxtxtdtNome")->text(), "Novo Nome");
+  for (const char* box : {"cxtxtdtNome", "cxtxtdtEmpresa", "cxtxtdtemail"}) {
+    Edit(form, box)->clear();
+    QTest::keyClicks(Edit(form, box), QStringLiteral("digitado ") + box);
+  }
+  QTabBar* tabs = bar->pgcUtilities()->tabBar();
+  const auto clickTab = [&](const QString& text) {
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->tabText(i) == text)
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+  };
+  clickTab("Login");
+  ASSERT_EQ(CurrentPage(), "Login");
+  clickTab("Registro de usuário");
+  ASSERT_EQ(CurrentPage(), "Registro de usuário");
+  for (const char* box : {"cxtxtdtNome", "cxtxtdtEmpresa", "cxtxtdtemail"})
+    EXPECT_EQ(Edit(form, box)->text(), QStringLiteral("digitado ") + box);
 }
 
 TEST_F(UsersFormsTest, WrongPasswordsLeadToRecoveryOnlyWhenAsked) {

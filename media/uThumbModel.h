@@ -4,7 +4,7 @@
 // threads, never on the user-interface thread, and each row is updated as its thumbnail arrives. Destroying the
 // model mid-work waits only for the thumbnails being made at that moment.
 
-#include "images/uPictures.h"
+#include "media/uPictures.h"
 
 #include <QHash>
 #include <QIdentityProxyModel>

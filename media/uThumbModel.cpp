@@ -1,4 +1,4 @@
-#include "images/uThumbModel.h"
+#include "media/uThumbModel.h"
 
 #include "util/Util.h"
 

@@ -51,6 +51,9 @@ public:
   void ShowMedia(const QString& aFileName);
   TfrmBarPlay* BarPlay() const;
 
+  // Whether a file reads as text by its kind (any text MIME type, from its name and, when that says nothing, its
+  // first bytes): source, scripts, markup, data and notes alike.
+  static bool IsTextKind(const QString& aFileName);
   // Colours the text view after the file's extension; the language chosen ("" for none).
   void SetTextStyler(const QString& aFileName);
   QString StylerLanguage() const;

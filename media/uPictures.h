@@ -1,12 +1,14 @@
 #pragma once
 // Reading pictures and their thumbnails. Thumbnails live in the freedesktop.org cache shared with other programs
 // ($XDG_CACHE_HOME/thumbnails, read from the environment on every call): a PNG named after the MD5 of the file's
-// URI, carrying "Thumb::URI" and "Thumb::MTime"; one whose texts no longer match the file is made again. Every
-// function here may run on any thread at the same time.
+// URI, carrying "Thumb::URI", "Thumb::MTime" and "Thumb::Size" as plain text chunks; one whose texts no longer match
+// the file is made again. Every function here may run on any thread at the same time.
 
 #include <QImage>
 #include <QList>
 #include <QString>
+
+class QIODevice;
 
 namespace Pictures {
 
@@ -27,5 +29,12 @@ QByteArray ThumbnailUri(const QString& aPath);
 // written (temporary file, then rename; mode 0600, folders 0700) and returned, with *aMade true. A file that cannot
 // be read gives a null image, no thumbnail, and a failure note under fail/quorvel-<version>/.
 QImage Thumbnail(const QString& aPath, TThumbSize aSize, bool* aMade = nullptr);
+
+// A thumbnail file of the cache read from aDevice, carrying its texts (QImage::text: "Thumb::URI", "Thumb::MTime",
+// ...); a null image when it is not a readable PNG.
+QImage ReadThumbnailPng(QIODevice* aDevice);
+// Writes aImage to aDevice as the cache keeps thumbnails: a PNG whose only texts are the image's "Thumb::" keys,
+// each a plain tEXt chunk; false when it cannot.
+bool WriteThumbnailPng(QIODevice* aDevice, const QImage& aImage);
 
 } // namespace Pictures

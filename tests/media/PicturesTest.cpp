@@ -1,9 +1,9 @@
 // Pictures: every kind the program shows opens, and thumbnails follow the shared cache's rules (name, size,
 // texts, modes, stale and foreign ones, unreadable files).
 
-#include "images/uPictures.h"
-#include "images/uThumbModel.h"
-#include "tests/images/PictureFixtures.h"
+#include "media/uPictures.h"
+#include "media/uThumbModel.h"
+#include "tests/media/PictureFixtures.h"
 #include "tests/support/QuorvelTest.h"
 
 #include <QBuffer>
@@ -16,7 +16,10 @@
 #include <QFileSystemModel>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QMap>
+#include <QProcess>
 #include <QStandardItemModel>
+#include <QtEndian>
 
 namespace {
 
@@ -194,6 +197,59 @@ TEST_F(PicturesTest, StaleForeignAndUnreadable) {
   EXPECT_FALSE(QFile::exists(Pictures::ThumbnailPath(bad, TThumbSize::tsNormal)));
   EXPECT_EQ(QDir(Cache + "/thumbnails/fail").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
   EXPECT_TRUE(Pictures::Thumbnail(TempPath("pics/missing.jpg"), TThumbSize::tsNormal).isNull());
+}
+
+// The chunks of a PNG file in order: type and data.
+QList<std::pair<QByteArray, QByteArray>> PngChunks(const QByteArray& aPng) {
+  QList<std::pair<QByteArray, QByteArray>> chunks;
+  for (qsizetype at = 8; at + 12 <= aPng.size();) {
+    const quint32 length = qFromBigEndian<quint32>(aPng.constData() + at);
+    chunks.append({aPng.mid(at + 4, 4), aPng.mid(at + 8, length)});
+    at += 12 + qsizetype(length);
+  }
+  return chunks;
+}
+
+TEST_F(PicturesTest, ThumbnailsCarryPlainTextsOtherProgramsAccept) {
+  // A picture with texts of its own and a long path, so the URI is far longer than a short text.
+  QImage source(300, 200, QImage::Format_RGB32);
+  source.fill(QColor(20, 160, 60));
+  source.setText("Author", "Ana");
+  source.setText("Copyright", "Ana, todos os direitos");
+  const QString path = TempPath("pics/uma pasta de nome comprido/outra pasta ainda mais comprida/foto.png");
+  ASSERT_TRUE(source.save(path, "PNG"));
+  bool made = false;
+  ASSERT_FALSE(Pictures::Thumbnail(path, TThumbSize::tsNormal, &made).isNull());
+  ASSERT_TRUE(made);
+  const QString file = Pictures::ThumbnailPath(path, TThumbSize::tsNormal);
+
+  QMap<QByteArray, QByteArray> texts;
+  for (const auto& [type, data] : PngChunks(ReadFile(file))) {
+    EXPECT_NE(type, "zTXt");
+    EXPECT_NE(type, "iTXt");
+    if (type == "tEXt")
+      texts.insert(data.left(data.indexOf('\0')), data.mid(data.indexOf('\0') + 1));
+  }
+  const QMap<QByteArray, QByteArray> expected = {
+      {"Thumb::URI", Pictures::ThumbnailUri(path)},
+      {"Thumb::MTime", QByteArray::number(QFileInfo(path).lastModified().toSecsSinceEpoch())},
+      {"Thumb::Size", QByteArray::number(QFileInfo(path).size())}};
+  EXPECT_EQ(texts, expected);
+
+  // GLib, which the desktop's file manager and file dialogs use, takes it as valid for the picture.
+  QProcess gio;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_CACHE_HOME", Cache);
+  gio.setProcessEnvironment(env);
+  gio.start("gio", {"info", "-a", "thumbnail::path,thumbnail::is-valid", path});
+  ASSERT_TRUE(gio.waitForFinished(20000));
+  const QString said = QString::fromUtf8(gio.readAllStandardOutput());
+  EXPECT_TRUE(said.contains("thumbnail::is-valid: TRUE")) << said.toStdString();
+  EXPECT_TRUE(said.contains(file)) << said.toStdString();
+
+  // And the program reads it back instead of making it again.
+  EXPECT_EQ(Pictures::Thumbnail(path, TThumbSize::tsNormal, &made).size(), QSize(128, 85));
+  EXPECT_FALSE(made);
 }
 
 TEST_F(PicturesTest, FileListGetsEveryThumbnailOffTheInterfaceThread) {

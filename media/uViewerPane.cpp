@@ -1,6 +1,5 @@
-#include "filemanager/uViewerPane.h"
+#include "media/uViewerPane.h"
 
-#include "filemanager/uContainerModel.h"
 #include "media/uPictureRead.h"
 #include "media/ufrmBarPlay.h"
 #include "shell/ufrmBasic.h"
@@ -11,6 +10,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMimeDatabase>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -20,13 +20,28 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <Qsci/qscilexerbash.h>
+#include <Qsci/qscilexerbatch.h>
+#include <Qsci/qscilexercmake.h>
+#include <Qsci/qscilexercpp.h>
+#include <Qsci/qscilexercsharp.h>
 #include <Qsci/qscilexercss.h>
+#include <Qsci/qscilexerdiff.h>
 #include <Qsci/qscilexerhtml.h>
+#include <Qsci/qscilexerjava.h>
 #include <Qsci/qscilexerjavascript.h>
+#include <Qsci/qscilexerjson.h>
+#include <Qsci/qscilexerlua.h>
+#include <Qsci/qscilexermarkdown.h>
 #include <Qsci/qscilexerpascal.h>
+#include <Qsci/qscilexerperl.h>
 #include <Qsci/qscilexerproperties.h>
+#include <Qsci/qscilexerpython.h>
+#include <Qsci/qscilexerruby.h>
 #include <Qsci/qscilexersql.h>
+#include <Qsci/qscilexertex.h>
 #include <Qsci/qscilexerxml.h>
+#include <Qsci/qscilexeryaml.h>
 #include <Qsci/qsciscintilla.h>
 
 namespace {
@@ -279,29 +294,65 @@ void TViewerPane::ShowMedia(const QString& aFileName) {
 
 void TViewerPane::SetTextStyler(const QString& aFileName) {
   const QString extension = ExtensionOf(aFileName);
-  static const QStringList xml = {".XML",    ".INIX",       ".PESS",       ".MESS", ".ARQMESS", ".CONFIGCONEX",
-                                  ".NOTES",  ".SQLSCRIPTS", ".GENERATORS", ".INX",  ".EMPST",   ".COBRA",
-                                  ".RECADO", ".COISA",      ".CEP",        ".RUA"};
+  using TMake = QsciLexer* (*)(QObject*);
+  // The extensions each language colours; the first list that holds the file's extension wins.
+  static const QList<QPair<QStringList, TMake>> languages = {
+      {{".JS"}, [](QObject* p) -> QsciLexer* { return new QsciLexerJavaScript(p); }},
+      {{".CSS"}, [](QObject* p) -> QsciLexer* { return new QsciLexerCSS(p); }},
+      {{".HTM", ".HTML", ".PHP"}, [](QObject* p) -> QsciLexer* { return new QsciLexerHTML(p); }},
+      {{".SQL"}, [](QObject* p) -> QsciLexer* { return new QsciLexerSQL(p); }},
+      {{".PAS", ".DPR", ".INC"}, [](QObject* p) -> QsciLexer* { return new QsciLexerPascal(p); }},
+      {{".INI"}, [](QObject* p) -> QsciLexer* { return new QsciLexerProperties(p); }},
+      {{".XML", ".INIX", ".PESS", ".MESS", ".ARQMESS", ".CONFIGCONEX", ".NOTES", ".SQLSCRIPTS", ".GENERATORS", ".INX",
+        ".EMPST", ".COBRA", ".RECADO", ".COISA", ".CEP", ".RUA", ".SVG", ".XSL", ".XSD"},
+       [](QObject* p) -> QsciLexer* { return new QsciLexerXML(p); }},
+      {{".C", ".CC", ".CPP", ".CXX", ".H", ".HH", ".HPP", ".HXX", ".INL"},
+       [](QObject* p) -> QsciLexer* { return new QsciLexerCPP(p); }},
+      {{".CS"}, [](QObject* p) -> QsciLexer* { return new QsciLexerCSharp(p); }},
+      {{".JAVA"}, [](QObject* p) -> QsciLexer* { return new QsciLexerJava(p); }},
+      {{".PY", ".PYW"}, [](QObject* p) -> QsciLexer* { return new QsciLexerPython(p); }},
+      {{".SH", ".BASH", ".ZSH"}, [](QObject* p) -> QsciLexer* { return new QsciLexerBash(p); }},
+      {{".BAT", ".CMD"}, [](QObject* p) -> QsciLexer* { return new QsciLexerBatch(p); }},
+      {{".PL", ".PM"}, [](QObject* p) -> QsciLexer* { return new QsciLexerPerl(p); }},
+      {{".RB"}, [](QObject* p) -> QsciLexer* { return new QsciLexerRuby(p); }},
+      {{".LUA"}, [](QObject* p) -> QsciLexer* { return new QsciLexerLua(p); }},
+      {{".MD", ".MARKDOWN"}, [](QObject* p) -> QsciLexer* { return new QsciLexerMarkdown(p); }},
+      {{".JSON"}, [](QObject* p) -> QsciLexer* { return new QsciLexerJSON(p); }},
+      {{".YAML", ".YML"}, [](QObject* p) -> QsciLexer* { return new QsciLexerYAML(p); }},
+      {{".CMAKE"}, [](QObject* p) -> QsciLexer* { return new QsciLexerCMake(p); }},
+      {{".DIFF", ".PATCH"}, [](QObject* p) -> QsciLexer* { return new QsciLexerDiff(p); }},
+      {{".TEX"}, [](QObject* p) -> QsciLexer* { return new QsciLexerTeX(p); }},
+  };
   QsciLexer* lexer = nullptr;
-  if (extension == QLatin1String(".JS"))
-    lexer = new QsciLexerJavaScript(this);
-  else if (extension == QLatin1String(".CSS"))
-    lexer = new QsciLexerCSS(this);
-  else if (extension == QLatin1String(".HTM") || extension == QLatin1String(".HTML") ||
-           extension == QLatin1String(".PHP"))
-    lexer = new QsciLexerHTML(this);
-  else if (extension == QLatin1String(".SQL"))
-    lexer = new QsciLexerSQL(this);
-  else if (extension == QLatin1String(".PAS") || extension == QLatin1String(".DPR") ||
-           extension == QLatin1String(".INC"))
-    lexer = new QsciLexerPascal(this);
-  else if (extension == QLatin1String(".INI"))
-    lexer = new QsciLexerProperties(this);
-  else if (xml.contains(extension))
-    lexer = new QsciLexerXML(this);
+  for (const auto& [extensions, make] : languages)
+    if (extensions.contains(extension)) {
+      lexer = make(this);
+      break;
+    }
   FText->setLexer(lexer);
   delete FLexer;
   FLexer = lexer;
+}
+
+bool TViewerPane::IsTextKind(const QString& aFileName) {
+  static const QMimeDatabase mimes;
+  const QMimeType type = mimes.mimeTypeForFile(aFileName);
+  if (type.isValid() && !type.isDefault())
+    return type.inherits(QStringLiteral("text/plain")) || type.name().startsWith(QLatin1String("text/"));
+  // A kind the system's database does not know (or no database at all): text when its first bytes are, as the
+  // database itself would judge a file without a name it knows.
+  QFile file(aFileName);
+  if (!file.open(QIODevice::ReadOnly))
+    return false;
+  const QByteArray head = file.read(4096);
+  if (head.isEmpty())
+    return false;
+  for (const char c : head) {
+    const auto byte = uchar(c);
+    if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != '\f' && byte != 0x1B)
+      return false;
+  }
+  return true;
 }
 
 QString TViewerPane::StylerLanguage() const { return FLexer ? QString::fromLatin1(FLexer->language()) : QString(); }
