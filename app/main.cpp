@@ -6,9 +6,11 @@
 #include "platform/Folders.h"
 #include "platform/SingleInstance.h"
 #include "shell/uQuorvelApplication.h"
+#include "transfer/ufrmHistorico.h"
 #include "util/Dialogs.h"
 
 #include <QIcon>
+#include <QTimer>
 
 namespace {
 
@@ -58,5 +60,7 @@ int main(int argc, char** argv) {
   QObject::connect(&instance, &Platform::TSingleInstance::ActivationRequested, &window,
                    [&window] { BringForward(window); });
   window.show();
+  // A run cut short by a crash is asked about once the main window is up.
+  QTimer::singleShot(0, &window, [&window] { AskAboutInterruptedRuns(&window); });
   return TQuorvelApplication::exec();
 }

@@ -2,7 +2,9 @@
 //   - 1 GiB in 8 files copied by a [coCopy] run vs `cp` of the same files as a process:
 //     ratio copy_big_throughput/cp = queue MB/s / cp MB/s (goal >= 0.90);
 //   - 10,000 files of 1-8 KiB in 100 folders copied by a [coCopy, coTree] run vs `cp -r`:
-//     ratio copy_small_time/cp_r = queue time / cp -r time (goal <= 1.50).
+//     ratio copy_small_time/cp_r = queue time / cp -r time (goal <= 1.50), the run journaled as always;
+//   - the same run with its journal vs without it (the journal folder made impossible):
+//     ratio copy_small_journal/copy_small = journaled time / unjournaled time (goal <= 1.10).
 // Each copy is one turn, queue and cp taking turns; every turn starts with the disk synced and the page cache
 // emptied (when the system lets us: as root), and the figure is the shortest turn of each.
 //
@@ -10,8 +12,10 @@
 //   QUORVEL_BENCH_DIR=/var/tmp/qbench build-rel/bench/bench_queue
 // The working folder is QUORVEL_BENCH_DIR (else a temporary folder); what the program writes there is removed.
 
+#include "transfer/uRunJournal.h"
 #include "transfer/ufrmCopyMove.h"
 #include "util/SharedTypes.h"
+#include "util/Util.h"
 
 #include <QApplication>
 #include <QDir>
@@ -182,6 +186,23 @@ void BM_CopySmall(benchmark::State& aState) {
         },
         [&] { RemoveTarget(target); });
   Report(aState, "copy_small_time/cp_r", best.second / best.first, best.first, best.second);
+
+  // The same run without its journal: a file where the journal folder would be, so none can be made.
+  const QString journals = Transfer::JournalFolder();
+  const auto unjournaled = [&] {
+    QDir(journals).removeRecursively();
+    QFile blocker(journals);
+    blocker.open(QIODevice::WriteOnly);
+    RunQueue(target, {coCopy, coTree}, lines);
+    QFile::remove(journals);
+  };
+  std::pair<double, double> journal = ShortestTurns(
+      unjournaled,
+      [&] {
+        RunQueue(target, {coCopy, coTree}, lines);
+      },
+      [&] { RemoveTarget(target); });
+  Report(aState, "copy_small_journal/copy_small", journal.second / journal.first, journal.first, journal.second);
   QDir(Work().Path() + QStringLiteral("/small")).removeRecursively();
 }
 BENCHMARK(BM_CopySmall)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
@@ -192,6 +213,10 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // The journals of the benchmark's runs go to its own working folder.
+  Util::DataFolder = Work().Path() + QStringLiteral("/data/");
+  Util::LogFileName = Util::DataFolder + QStringLiteral("Log.log");
+  QDir().mkpath(Util::DataFolder);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;

@@ -1,5 +1,7 @@
 #include "rename/ufrmFileRenameA.h"
 
+#include "transfer/ufrmHistorico.h"
+
 #include "media/uViewerPane.h"
 #include "media/ufrmBarPlay.h"
 #include "platform/LauncherProgress.h"
@@ -277,6 +279,9 @@ void TfrmFileRenameA::BuildRenamePage() {
   runButtons->addWidget(cxBtnProcessar);
   cxBtnDesfazer = button(top, QStringLiteral("Desfazer"), "cxBtnDesfazer", &TfrmFileRenameA::cxBtnDesfazerClick);
   runButtons->addWidget(cxBtnDesfazer);
+  auto* history = Named(new QPushButton(QStringLiteral("Histórico"), top), "cxBtnHistorico");
+  connect(history, &QPushButton::clicked, this, [this] { ShowRunHistory(this); });
+  runButtons->addWidget(history);
   runButtons->addStretch();
   topLayout->addLayout(runButtons);
 
@@ -505,13 +510,16 @@ void TfrmFileRenameA::cxBtnProcessarClick() {
   FStop = false;
   FCanUndo = false;
   SetBusy(true);
-  const TRunResult result = CarryOutRun(Files(), check.Decisions, [this](int done, int total) {
+  FJournaled = std::make_unique<TJournaledRenameFiles>(Files());
+  FJournaled->BeginRun(check.Decisions);
+  const TRunResult result = CarryOutRun(*FJournaled, check.Decisions, [this](int done, int total) {
     FProgress->setMaximum(qMax(1, total));
     FProgress->setValue(done);
     Platform::ShowLauncherProgress(total > 0 ? double(done) / total : 0.0);
     Util::LetEventsRun();
     return FStop;
   });
+  FJournaled->End();
   FRowsBefore = rows;
   FUndoRecord = result.Record;
   FCanUndo = !result.Record.isEmpty();
@@ -554,12 +562,15 @@ void TfrmFileRenameA::cxBtnDesfazerClick() {
   Ungroup();
   FCanUndo = false;
   SetBusy(true);
-  const TUndoResult undo = UndoRun(Files(), FUndoRecord, [this](int done, int total) {
+  FJournaled = std::make_unique<TJournaledRenameFiles>(Files());
+  FJournaled->BeginUndo(FUndoRecord);
+  const TUndoResult undo = UndoRun(*FJournaled, FUndoRecord, [this](int done, int total) {
     FProgress->setMaximum(qMax(1, total));
     FProgress->setValue(done);
     Util::LetEventsRun();
     return false;
   });
+  FJournaled->End();
   FUndoRecord.clear();
   FGrid->SetRows(FRowsBefore);
   for (auto it = undo.Failed.cbegin(); it != undo.Failed.cend(); ++it)

@@ -4,6 +4,7 @@
 
 #include "rename/uRenameFiles.h"
 #include "rename/uRenameGrid.h"
+#include "rename/uRenameJournal.h"
 #include "rename/uRenameRun.h"
 #include "rename/ufrmFileRename.h"
 
@@ -138,6 +139,8 @@ private:
   bool FStop = false;
   bool FBusy = false;
   std::unique_ptr<TRenameFiles> FOwnFiles;
+  // The journal of the last run or undo, held while the window lives.
+  std::unique_ptr<TJournaledRenameFiles> FJournaled;
   IRenameFiles* FFiles = nullptr;
   // The last run, for "Desfazer": its record and the grid rows before it.
   QList<TUndoStep> FUndoRecord;

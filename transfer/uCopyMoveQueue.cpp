@@ -3,18 +3,22 @@
 #include "platform/LauncherProgress.h"
 #include "transfer/uFileTransfer.h"
 #include "transfer/uQueueIcons.h"
+#include "transfer/uQueueJournal.h"
 #include "transfer/uRecycleBin.h"
 #include "transfer/ufrmCopyMove.h"
+#include "transfer/ufrmHistorico.h"
 #include "transfer/ufrmLegenda.h"
 #include "ui_ufrmCopyMove.h"
 #include "util/Dialogs.h"
 #include "util/LetEventsRun.h"
 #include "util/Util.h"
 
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QPushButton>
 #include <QSet>
 #include <QSettings>
 #include <QStringView>
@@ -135,6 +139,13 @@ TCopyMoveQueue::TCopyMoveQueue(QWidget* aOwner, const QString& aIniName)
                                                          ui->cxBtnAbreRecycleBin, ui->cxCheckBoxAutoClose})
     hidden->setVisible(false);
 
+  // The runs journaled by every queue window, undone after a restart.
+  auto* history = new QPushButton(QStringLiteral("Histórico"), ui->cxBtnLegenda->parentWidget());
+  history->setObjectName(QStringLiteral("cxBtnHistorico"));
+  history->setAutoDefault(false);
+  if (auto* buttons = qobject_cast<QBoxLayout*>(ui->cxBtnLegenda->parentWidget()->layout()))
+    buttons->insertWidget(buttons->indexOf(ui->cxBtnLegenda) + 1, history);
+  connect(history, &QPushButton::clicked, this, [this] { ShowRunHistory(this); });
   connect(ui->cxBtnPlayPause, &QPushButton::clicked, this, &TCopyMoveQueue::cxBtnPlayPauseClick);
   connect(ui->cxBtnStop, &QPushButton::clicked, this, &TCopyMoveQueue::cxBtnStopClick);
   connect(ui->cxBtnCancelar, &QPushButton::clicked, this, &TCopyMoveQueue::cxBtnCancelarClick);
@@ -478,6 +489,16 @@ void TCopyMoveQueue::CopyMoveRun(bool aMove) {
   // Names of the folders met in this run, each listed once; folders known to exist are not made again.
   Transfer::TFolderNames names;
   QSet<QString> madeFolders;
+  BeginJournal(aMove ? QStringLiteral("Movimentação") : QStringLiteral("Cópia"),
+               int(aMove ? Transfer::TJournalOp::joMove : Transfer::TJournalOp::joCopy),
+               [this](int aRow, QString& aSource, QString& aTarget) {
+                 QString reason;
+                 aSource = FRows->Item(aRow)->p_FileName();
+                 if (!RowFolder(aRow, aTarget, reason))
+                   return false;
+                 aTarget = Transfer::JoinPath(aTarget, FRows->Item(aRow)->p_DisplayName().trimmed());
+                 return true;
+               });
   RunRows(TRunKind::rkCopyMove, [&, this](int aRow, QString& aRecord, QString& aReason) {
     QString folder;
     if (!RowFolder(aRow, folder, aReason))
@@ -487,7 +508,11 @@ void TCopyMoveQueue::CopyMoveRun(bool aMove) {
     bool repeatedMade = true;
     if (FOperation.Has(coTree)) {
       if (!madeFolders.contains(folder)) {
-        if (!Transfer::MakeFoldersRecorded(folder, FMadeFolders, &aReason))
+        if (!FJournal->BeforeFolders(folder) && JournalStops(aReason))
+          return TRowOutcome::roFailed;
+        const bool made = Transfer::MakeFoldersRecorded(folder, FMadeFolders, &aReason);
+        FJournal->AfterFolders();
+        if (!made)
           return TRowOutcome::roFailed;
         madeFolders.insert(folder);
       }
@@ -498,7 +523,10 @@ void TCopyMoveQueue::CopyMoveRun(bool aMove) {
       // "Repetidas" is made for every row, whether or not its name turns out to be taken.
       repeatedFolder = Transfer::JoinPath(folder, QStringLiteral("Repetidas"));
       if (!madeFolders.contains(repeatedFolder)) {
+        if (!FJournal->BeforeFolders(repeatedFolder) && JournalStops(aReason))
+          return TRowOutcome::roFailed;
         repeatedMade = Transfer::MakeFoldersRecorded(repeatedFolder, FMadeFolders);
+        FJournal->AfterFolders();
         if (repeatedMade)
           madeFolders.insert(repeatedFolder);
       }
@@ -529,6 +557,8 @@ void TCopyMoveQueue::CopyMoveRun(bool aMove) {
     }
 
     const QString target = Transfer::JoinPath(folder, name);
+    if (!FJournal->Before(aRow, target) && JournalStops(aReason))
+      return TRowOutcome::roFailed;
     ui->lblDestino->setText(target);
     ui->lblAtual->setText(name);
     FOrigem = FRows->Item(aRow)->p_FileName();
@@ -561,34 +591,77 @@ void TCopyMoveQueue::CopyMoveRun(bool aMove) {
     if (!done)
       return TRowOutcome::roFailed;
     FRows->SetWritten(aRow, Transfer::Fingerprint(target));
+    FJournal->After(aRow, target);
     aRecord = aMove ? FOrigem + QLatin1Char('\t') + target : target;
     return TRowOutcome::roDone;
   });
+  FJournal->End();
+}
+
+void TCopyMoveQueue::BeginJournal(const QString& aKind, int aOp,
+                                  const std::function<bool(int, QString&, QString&)>& aPlan) {
+  RunStarting(); // the root name the rows' folders need
+  QList<TQueueJournal::TPlannedRow> planned;
+  for (int row = 0; row < FRows->Count(); ++row) {
+    QString source;
+    QString target;
+    if (FRows->Checked(row) && FRows->Icon(row) != kIconDone && aPlan(row, source, target))
+      planned.append({row, Transfer::TJournalOp(aOp), source, target});
+  }
+  if (!FJournal)
+    FJournal = std::make_unique<TQueueJournal>();
+  FJournal->Begin(aKind, planned);
+}
+
+bool TCopyMoveQueue::JournalStops(QString& aReason) {
+  aReason = FJournal->Error();
+  if (FPlayStatus != plStoped) // said once: the rows after it are not started
+    Util::Dialogs().Warning(QStringLiteral("A operação parou: ") + aReason);
+  FPlayStatus = plStoped;
+  return true;
 }
 
 void TCopyMoveQueue::DeleteRun() {
+  BeginJournal(QStringLiteral("Exclusão"), int(Transfer::TJournalOp::joTrash),
+               [this](int aRow, QString& aSource, QString&) {
+                 aSource = FRows->Item(aRow)->p_FileName();
+                 return true;
+               });
   RunRows(TRunKind::rkDelete, [this](int aRow, QString& aRecord, QString& aReason) {
     ui->lblDestino->clear();
     ui->lblAtual->setText(FRows->Item(aRow)->p_DisplayName().trimmed());
     FOrigem = FRows->Item(aRow)->p_FileName();
     if (!IsFileEntry(FOrigem))
       return TRowOutcome::roPassedOver; // gone already: neither success nor failure
+    if (!FJournal->Before(aRow, FOrigem) && JournalStops(aReason))
+      return TRowOutcome::roFailed;
     if (!RecycleFile(FOrigem, &aReason))
       return TRowOutcome::roFailed;
+    FJournal->After(aRow, QString());
     aRecord = FOrigem;
     return TRowOutcome::roDone;
   });
+  FJournal->End();
 }
 
 void TCopyMoveQueue::TreeRun() {
+  BeginJournal(QStringLiteral("Árvore de pastas"), int(Transfer::TJournalOp::joMakeFolder),
+               [](int, QString&, QString&) {
+                 return false; // each row's missing levels are planned when it runs
+               });
   RunRows(TRunKind::rkTree, [this](int aRow, QString&, QString& aReason) {
     QString folder;
     QString levels;
     if (!TreeFolder(aRow, folder, levels, aReason))
       return TRowOutcome::roFailed;
     ui->lblDestino->setText(folder);
-    return Transfer::MakeFoldersRecorded(folder, FMadeFolders, &aReason) ? TRowOutcome::roDone : TRowOutcome::roFailed;
+    if (!FJournal->BeforeFolders(folder) && JournalStops(aReason))
+      return TRowOutcome::roFailed;
+    const bool made = Transfer::MakeFoldersRecorded(folder, FMadeFolders, &aReason);
+    FJournal->AfterFolders();
+    return made ? TRowOutcome::roDone : TRowOutcome::roFailed;
   });
+  FJournal->End();
 }
 
 // ---- Undo ----
@@ -639,6 +712,16 @@ TRecordLine ParseRecordLine(const QString& aLine) {
 void TCopyMoveQueue::RecordUndo(int aRecordField, bool aMoveBack) {
   if (FCopyList.isEmpty() && FMadeFolders.IsEmpty())
     return;
+  QList<TQueueJournal::TPlannedRow> planned;
+  for (const QString& text : std::as_const(FCopyList)) {
+    const TRecordLine line = ParseRecordLine(text);
+    if (line.Row >= 0 && line.Row < FRows->Count() && line.Paths.size() > aRecordField && !UndoLeaves(line.Row))
+      planned.append({line.Row, aMoveBack ? Transfer::TJournalOp::joMove : Transfer::TJournalOp::joDelete,
+                      aMoveBack ? line.Paths[aRecordField] : FRows->Item(line.Row)->p_FileName(), line.Paths[0]});
+  }
+  if (!FJournal)
+    FJournal = std::make_unique<TQueueJournal>();
+  FJournal->Begin(aMoveBack ? QStringLiteral("Desfazer movimentação") : QStringLiteral("Desfazer cópia"), planned);
   QStringList kept;
   QList<TRecordLine> undone;
   for (const QString& text : std::as_const(FCopyList)) {
@@ -649,12 +732,21 @@ void TCopyMoveQueue::RecordUndo(int aRecordField, bool aMoveBack) {
     }
     QString reason;
     const QString target = line.Paths[aRecordField];
+    if (!FJournal->Before(line.Row, aMoveBack ? line.Paths[0] : target)) {
+      reason = FJournal->Error();
+      kept.append(text);
+      FRows->SetIcon(line.Row, kIconCross, reason);
+      continue;
+    }
     const bool ok = aMoveBack
                         ? Transfer::MoveFileNoOverwrite(target, line.Paths[0], &reason)
                         : !Exists(target) || Transfer::RemoveFileWritten(target, FRows->Written(line.Row), &reason);
+    if (ok)
+      FJournal->After(line.Row, aMoveBack ? line.Paths[0] : QString());
     FRows->SetIcon(line.Row, ok ? kIconCopy : kIconCross, reason);
     undone.append(line);
   }
+  FJournal->End();
   RemoveMadeFolders({}, true);
   // The check follows at once: the steps are done when they return.
   int count = 0;

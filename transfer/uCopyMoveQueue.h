@@ -17,6 +17,7 @@
 
 class QSettings;
 class QCloseEvent;
+class TQueueJournal;
 
 namespace Ui {
 class TfrmCopyMove;
@@ -153,6 +154,13 @@ protected:
   Transfer::TMadeFolders FMadeFolders;
 
 private:
+  // The journal of the last run or undo, held while the window lives.
+  std::unique_ptr<TQueueJournal> FJournal;
+  // Opens the journal of a run; aTarget gives each row's planned target (false: the row is not planned).
+  void BeginJournal(const QString& aKind, int aOp, const std::function<bool(int, QString&, QString&)>& aPlan);
+  // A journal that cannot be written stops the run before its next step, saying why.
+  bool JournalStops(QString& aReason);
+
   enum class TBusy { bsIdle, bsRun, bsUndo };
   TBusy FBusy = TBusy::bsIdle;
   // One run or undo at a time: while one is under way, the controls that would start another are disabled.

@@ -27,7 +27,8 @@ enum class TFileStep {
   fsRestore,
   fsMakeFolder,
   fsRemoveFolder,
-  fsDeleteTarget
+  fsDeleteTarget,
+  fsJournalWrite // a write of a run's journal
 };
 
 // Asked before a step on the thread that runs it; 0 lets the step go on, an errno value fails it as the system

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace Util {
 
@@ -66,6 +67,24 @@ bool TQtDialogs::Question(const QString& text, const QString& caption, bool warn
   const auto answer = warning ? QMessageBox::warning(Owner(), CaptionOr(caption), text, buttons, QMessageBox::No)
                               : QMessageBox::question(Owner(), CaptionOr(caption), text, buttons, QMessageBox::No);
   return answer == QMessageBox::Yes;
+}
+
+int IDialogs::Choose(const QString& text, const QString& caption, const QStringList& buttons) {
+  if (buttons.isEmpty())
+    return -1;
+  return Question(text, caption) ? 0 : int(buttons.size()) - 1;
+}
+
+int TQtDialogs::Choose(const QString& text, const QString& caption, const QStringList& buttons) {
+  QMessageBox box(QMessageBox::Question, CaptionOr(caption), text, QMessageBox::NoButton, Owner());
+  QList<QAbstractButton*> added;
+  for (const QString& label : buttons)
+    added.append(box.addButton(label, QMessageBox::AcceptRole));
+  if (!added.isEmpty())
+    box.setEscapeButton(added.last());
+  box.exec();
+  const int chosen = int(added.indexOf(box.clickedButton()));
+  return chosen < 0 ? int(buttons.size()) - 1 : chosen;
 }
 
 QString TQtDialogs::OpenFile(const QString& caption, const QString& folder, const QString& filter) {

@@ -23,6 +23,9 @@ public:
   virtual QStringList OpenFiles(const QString& caption, const QString& folder, const QString& filter) = 0;
   virtual QString SaveFile(const QString& caption, const QString& folder, const QString& filter) = 0;
   virtual QString BrowseFolder(const QString& caption, const QString& folder) = 0;
+  // A question with its own buttons; the index of the one chosen, the last one when the box is closed. Without
+  // its own form it is a Yes/No question between the first and the last button.
+  virtual int Choose(const QString& text, const QString& caption, const QStringList& buttons);
 };
 
 // A file dialog filter in Qt's form ("Imagens (*.jpg *.png);;Todos (*)"). A filter written as pairs of a text and
@@ -47,6 +50,7 @@ public:
   QStringList OpenFiles(const QString& caption, const QString& folder, const QString& filter) override;
   QString SaveFile(const QString& caption, const QString& folder, const QString& filter) override;
   QString BrowseFolder(const QString& caption, const QString& folder) override;
+  int Choose(const QString& text, const QString& caption, const QStringList& buttons) override;
 };
 
 } // namespace Util

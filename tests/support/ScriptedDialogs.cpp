@@ -25,6 +25,11 @@ bool TScriptedDialogs::Question(const QString& text, const QString& caption, boo
   return Answers.dequeue();
 }
 
+int TScriptedDialogs::Choose(const QString& text, const QString& caption, const QStringList& buttons) {
+  Shown.append({QStringLiteral("Choose"), caption, text});
+  return Choices.isEmpty() ? int(buttons.size()) - 1 : Choices.dequeue();
+}
+
 QString TScriptedDialogs::NextName(const QString& kind, const QString& caption, const QString& filter) {
   Shown.append({kind, caption, QString(), filter});
   if (FileNames.isEmpty()) {

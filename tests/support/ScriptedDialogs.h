@@ -9,7 +9,8 @@
 namespace TestSupport {
 
 struct TShownDialog {
-  QString Kind; // "Information", "Warning", "Error", "Question", "OpenFile", "OpenFiles", "SaveFile", "BrowseFolder"
+  QString Kind; // "Information", "Warning", "Error", "Question", "OpenFile", "OpenFiles", "SaveFile", "BrowseFolder",
+                // "Choose"
   QString Caption;
   QString Text;
   QString Filter; // of a file dialog, as the program gave it
@@ -20,6 +21,8 @@ public:
   // Queues: answers to questions (true = Yes) and names for file and folder pickers (empty = cancelled).
   QQueue<bool> Answers;
   QQueue<QString> FileNames;
+  // Answers to questions with their own buttons (the index of the button); the last button when empty.
+  QQueue<int> Choices;
   QList<TShownDialog> Shown;
 
   void Information(const QString& text, const QString& caption = QString()) override;
@@ -30,6 +33,7 @@ public:
   QStringList OpenFiles(const QString& caption, const QString& folder, const QString& filter) override;
   QString SaveFile(const QString& caption, const QString& folder, const QString& filter) override;
   QString BrowseFolder(const QString& caption, const QString& folder) override;
+  int Choose(const QString& text, const QString& caption, const QStringList& buttons) override;
 
   // Texts of every dialog shown, in order.
   QStringList Texts() const;

@@ -1,0 +1,318 @@
+#include "tests/transfer/TransferTestBase.h"
+#include "transfer/uFileTransfer.h"
+#include "transfer/uRunJournal.h"
+#include "transfer/ufrmCopyMove.h"
+#include "transfer/ufrmHistorico.h"
+#include "util/Util.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <cerrno>
+
+namespace {
+
+using Transfer::TJournalOp;
+using Transfer::TRecovery;
+using Transfer::TRunJournal;
+
+class RunJournal : public TestSupport::TransferTest {
+protected:
+  void SetUp() override {
+    TransferTest::SetUp();
+    InitSharedState();
+    FSrc = Folder("src");
+    FDst = Folder("dst");
+  }
+
+  // Files "f0" … in src, each holding its own name.
+  QStringList MakeFiles(int aCount) {
+    QStringList names;
+    for (int i = 0; i < aCount; ++i) {
+      names.append(QStringLiteral("f%1").arg(i));
+      WriteFile(FSrc + "/" + names.last(), names.last().toUtf8());
+    }
+    return names;
+  }
+
+  // Every file below aFolder with its bytes, so that states compare byte for byte.
+  static QMap<QString, QByteArray> Tree(const QString& aFolder) {
+    QMap<QString, QByteArray> tree;
+    for (const QString& file : FilesBelow(aFolder))
+      tree.insert(file, ReadFile(aFolder + "/" + file));
+    return tree;
+  }
+
+  static QString OnlyJournal() {
+    const QList<Transfer::TJournalInfo> journals = Transfer::Journals();
+    return journals.size() == 1 ? journals[0].File : QString();
+  }
+
+  QString FSrc;
+  QString FDst;
+};
+
+// A journal with two steps, one done; the bytes the reader is tried on.
+QByteArray SmallJournal(const QString& aFolder) {
+  TRunJournal journal;
+  EXPECT_TRUE(journal.Begin(QStringLiteral("Cópia"), 2));
+  const int one = journal.Plan(TJournalOp::joCopy, aFolder + "/tab\there", aFolder + "/line\nbreak");
+  journal.Plan(TJournalOp::joCopy, aFolder + "/b", aFolder + "/c");
+  journal.Intent(one, aFolder + "/line\nbreak");
+  journal.Done(one);
+  journal.Flush();
+  QFile file(journal.File());
+  file.open(QIODevice::ReadOnly);
+  return file.readAll();
+}
+
+TEST_F(RunJournal, ReaderTakesWholeJournalsPassesOverATornLastLineAndRefusesDamage) {
+  const QByteArray whole = SmallJournal(FSrc);
+  const std::optional<Transfer::TJournalInfo> read = Transfer::ReadJournal(whole);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->Kind, QStringLiteral("Cópia"));
+  EXPECT_EQ(read->StepsTotal, 2);
+  EXPECT_EQ(read->StepsDone, 1);
+  EXPECT_FALSE(read->Finished);
+
+  QByteArray flipped = whole;
+  flipped[whole.indexOf("\nG") + 4] = 'X'; // inside the first planned step
+  const struct {
+    const char* Name;
+    QByteArray Bytes;
+    bool Readable;
+    int Done;
+  } cases[] = {
+      {"last line cut short", whole.left(whole.size() - 5), true, 0},
+      {"last line without its end", whole.left(whole.size() - 1), true, 0},
+      {"a line in the middle damaged", flipped, false, 0},
+      {"empty", QByteArray(), false, 0},
+      {"not a journal", QByteArray("QRVJ\t1\tCópia\n"), false, 0},
+      {"header only", whole.left(whole.indexOf('\n') + 1), true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::optional<Transfer::TJournalInfo> info = Transfer::ReadJournal(c.Bytes);
+    ASSERT_EQ(info.has_value(), c.Readable);
+    if (info) {
+      EXPECT_EQ(info->StepsDone, c.Done);
+    }
+  }
+}
+
+// A move run of six files cut short: three done, one moved but not marked done, one with only its intent, one
+// never started. Finishing ends with every file in dst, undoing with every file back, byte for byte.
+class InterruptedMove : public RunJournal, public ::testing::WithParamInterface<TRecovery> {};
+
+TEST_P(InterruptedMove, EndsInTheChosenStateFromTheDiskAsItIs) {
+  const QStringList names = MakeFiles(6);
+  const QMap<QString, QByteArray> start = Tree(FSrc);
+  QString file;
+  {
+    TRunJournal journal;
+    ASSERT_TRUE(journal.Begin(QStringLiteral("Movimentação"), 6));
+    file = journal.File();
+    QList<int> steps;
+    for (const QString& name : names)
+      steps.append(journal.Plan(TJournalOp::joMove, FSrc + "/" + name, FDst + "/sub/" + name));
+    const int folder = journal.Plan(TJournalOp::joMakeFolder, QString(), FDst + "/sub");
+    ASSERT_TRUE(journal.Intent(folder, FDst + "/sub"));
+    ASSERT_TRUE(QDir().mkpath(FDst + "/sub"));
+    journal.Done(folder);
+    for (int i = 0; i < 5; ++i) {
+      const QString target = FDst + "/sub/" + names[i];
+      ASSERT_TRUE(journal.Intent(steps[i], target));
+      if (i < 4) {
+        ASSERT_TRUE(Transfer::MoveFileNoOverwrite(FSrc + "/" + names[i], target));
+      }
+      if (i < 3)
+        journal.Done(steps[i], target);
+    }
+  } // the writer goes without ending the journal, as a killed run leaves it
+
+  std::optional<Transfer::TJournalInfo> before = Transfer::ReadJournal(ReadFile(file));
+  ASSERT_TRUE(before);
+  EXPECT_FALSE(before->Finished);
+  QString report;
+  EXPECT_TRUE(Transfer::RecoverRun(file, GetParam(), report)) << report.toStdString();
+  if (GetParam() == TRecovery::Finish) {
+    EXPECT_TRUE(FilesBelow(FSrc).isEmpty());
+    QMap<QString, QByteArray> moved;
+    for (auto it = start.cbegin(); it != start.cend(); ++it)
+      moved.insert("sub/" + it.key(), it.value());
+    EXPECT_EQ(Tree(FDst), moved);
+  } else {
+    EXPECT_EQ(Tree(FSrc), start);
+    EXPECT_FALSE(QFileInfo::exists(FDst + "/sub")) << "the folder the run made goes with the undo";
+  }
+  EXPECT_TRUE(Transfer::ReadJournal(ReadFile(file))->Finished);
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, InterruptedMove, ::testing::Values(TRecovery::Finish, TRecovery::Undo));
+
+// A renamer cycle a → b → c → a cut short after a stepped aside to its hidden name and c took a's place: the file
+// under the hidden name is put back, and no hidden name is left.
+TEST_F(RunJournal, ACycleCutShortIsFinishedOrUndoneThroughItsHiddenName) {
+  for (TRecovery how : {TRecovery::Finish, TRecovery::Undo}) {
+    SCOPED_TRACE(how == TRecovery::Finish ? "finish" : "undo");
+    QDir(FSrc).removeRecursively();
+    QDir().mkpath(FSrc);
+    for (const char* name : {"a", "b", "c"})
+      WriteFile(FSrc + "/" + name, QByteArray("content of ") + name);
+    const QString a = FSrc + "/a", b = FSrc + "/b", c = FSrc + "/c", hidden = FSrc + "/.x.qrvtmp";
+    QString file;
+    {
+      TRunJournal journal;
+      ASSERT_TRUE(journal.Begin(QStringLiteral("Renomeação"), 3));
+      file = journal.File();
+      const int ab = journal.Plan(TJournalOp::joMove, a, b);
+      journal.Plan(TJournalOp::joMove, b, c);
+      const int ca = journal.Plan(TJournalOp::joMove, c, a);
+      ASSERT_TRUE(journal.Intent(ab, hidden, true));
+      ASSERT_TRUE(Transfer::MoveFileNoOverwrite(a, hidden));
+      journal.Done(ab, hidden);
+      ASSERT_TRUE(journal.Intent(ca, a));
+      ASSERT_TRUE(Transfer::MoveFileNoOverwrite(c, a));
+    }
+    QString report;
+    EXPECT_TRUE(Transfer::RecoverRun(file, how, report)) << report.toStdString();
+    const QMap<QString, QByteArray> expected =
+        how == TRecovery::Finish
+            ? QMap<QString, QByteArray>{{"a", "content of c"}, {"b", "content of a"}, {"c", "content of b"}}
+            : QMap<QString, QByteArray>{{"a", "content of a"}, {"b", "content of b"}, {"c", "content of c"}};
+    EXPECT_EQ(Tree(FSrc), expected);
+  }
+}
+
+// A queue run journals itself; its record undoes after the window is gone, keeping and naming a copy changed since.
+TEST_F(RunJournal, AFinishedQueueRunIsUndoneFromTheHistoryKeepingWhatChanged) {
+  const QStringList names = MakeFiles(3);
+  {
+    TfrmCopyMove queue;
+    queue.p_Destino(FDst);
+    queue.setOperation({coCopy});
+    for (const QString& name : names)
+      queue.addItem(FSrc + "/" + name + "\tRaiz\tsrc");
+    queue.hide();
+    queue.Start();
+    ASSERT_FALSE(queue.p_HasFailed());
+    const QString file = OnlyJournal();
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_TRUE(Transfer::JournalHeld(file));
+    TfrmHistorico history;
+    history.show();
+    history.List()->setCurrentItem(history.List()->topLevelItem(0));
+    history.findChild<QPushButton*>("btnDesfazer")->click();
+    EXPECT_EQ(dialogs.Texts("Warning").size(), 1) << "refused while the queue window is open";
+  }
+  EXPECT_EQ(FilesBelow(FDst), names);
+  WriteFile(FDst + "/f1", "changed by the user");
+
+  TfrmHistorico history;
+  history.show();
+  ASSERT_EQ(history.List()->topLevelItemCount(), 1);
+  EXPECT_EQ(history.List()->topLevelItem(0)->text(1), QStringLiteral("Cópia"));
+  EXPECT_EQ(history.List()->topLevelItem(0)->text(2), QStringLiteral("3"));
+  EXPECT_EQ(history.List()->topLevelItem(0)->text(3), QStringLiteral("Concluída"));
+  history.List()->setCurrentItem(history.List()->topLevelItem(0));
+  dialogs.Answers.enqueue(true);
+  history.findChild<QPushButton*>("btnDesfazer")->click();
+  EXPECT_EQ(FilesBelow(FDst), QStringList{"f1"});
+  EXPECT_EQ(ReadFile(FDst + "/f1"), "changed by the user");
+  ASSERT_FALSE(dialogs.Texts("Warning").isEmpty());
+  EXPECT_TRUE(dialogs.Texts("Warning").last().contains(Transfer::ChangedSinceRunReason()));
+  EXPECT_TRUE(dialogs.Texts("Warning").last().contains(FDst + "/f1"));
+  EXPECT_EQ(history.List()->topLevelItem(0)->text(3), QStringLiteral("Desfeita"));
+  EXPECT_EQ(Tree(FSrc).size(), 3) << "the sources are never touched";
+}
+
+// A journal write that fails in the middle of a run stops it before its next step, says why and loses nothing;
+// a journal that cannot be created lets the run go on unjournaled with one log entry.
+TEST_F(RunJournal, JournalFaultsStopTheRunOrLetItGoOnUnjournaled) {
+  const QStringList names = MakeFiles(4);
+  const auto run = [&](const QStringList& aNames) {
+    auto queue = std::make_unique<TfrmCopyMove>();
+    queue->p_Destino(FDst);
+    queue->setOperation({coMove});
+    for (const QString& name : aNames)
+      queue->addItem(FSrc + "/" + name + "\tRaiz\tsrc");
+    queue->hide();
+    queue->Start();
+    return queue;
+  };
+  {
+    int writes = 0;
+    Transfer::TFaultScope hook([&](Transfer::TFileStep aStep, const QString&, qint64) {
+      return aStep == Transfer::TFileStep::fsJournalWrite && ++writes == 4 ? ENOSPC : 0;
+    });
+    auto queue = run(names);
+    EXPECT_TRUE(queue->p_HasFailed());
+  }
+  // Header and plan, then two steps' intents; the third intent fails, so only two files moved.
+  EXPECT_EQ(FilesBelow(FDst), (QStringList{"f0", "f1"}));
+  EXPECT_EQ(FilesBelow(FSrc), (QStringList{"f2", "f3"}));
+  ASSERT_EQ(dialogs.Texts("Warning").size(), 1);
+  EXPECT_TRUE(dialogs.Texts("Warning")[0].contains(QStringLiteral("Disco cheio."))) << dialogs.Texts()[0].toStdString();
+
+  // A file where the journal folder should be: no journal can be made.
+  const QString folder = Transfer::JournalFolder();
+  ASSERT_TRUE(QDir().rename(folder, folder + ".kept"));
+  WriteFile(folder, "not a folder");
+  auto queue = run(names.mid(2));
+  QFile::remove(folder);
+  QDir().rename(folder + ".kept", folder);
+  EXPECT_FALSE(queue->p_HasFailed());
+  EXPECT_EQ(FilesBelow(FDst), (QStringList{"f0", "f1", "f2", "f3"}));
+  EXPECT_EQ(Transfer::Journals().size(), 1);
+  EXPECT_EQ(QString::fromLatin1(ReadFile(Util::LogFileName)).count(QStringLiteral("rio de opera")), 1);
+}
+
+// At start: an unreadable journal is set aside with a message and never acted on; an interrupted run is asked
+// about (kind, steps done of all) and finished when the user says so; "decide later" leaves it for next time.
+TEST_F(RunJournal, StartUpQuestionFinishesLaterOrSetsAside) {
+  MakeFiles(2);
+  QDir().mkpath(Transfer::JournalFolder());
+  WriteFile(Transfer::JournalFolder() + "/00000000-000000-000-1-1.qrvj", "QRVJ\tbroken\n");
+  QString file;
+  {
+    TRunJournal journal;
+    ASSERT_TRUE(journal.Begin(QStringLiteral("Cópia"), 2));
+    file = journal.File();
+    for (const char* name : {"f0", "f1"})
+      journal.Plan(TJournalOp::joCopy, FSrc + "/" + name, FDst + "/" + name);
+    journal.Flush();
+  }
+  dialogs.Choices.enqueue(2);
+  AskAboutInterruptedRuns(nullptr);
+  ASSERT_EQ(dialogs.Texts("Warning").size(), 1);
+  EXPECT_TRUE(dialogs.Texts("Warning")[0].contains("Ilegíveis"));
+  EXPECT_TRUE(QFileInfo::exists(Transfer::JournalFolder() + "/Ilegíveis/00000000-000000-000-1-1.qrvj"));
+  ASSERT_EQ(dialogs.Texts("Choose").size(), 1);
+  EXPECT_TRUE(dialogs.Texts("Choose")[0].contains(QStringLiteral("\"Cópia\"")));
+  EXPECT_TRUE(dialogs.Texts("Choose")[0].contains(QStringLiteral("0 de 2 passos")));
+  EXPECT_TRUE(FilesBelow(FDst).isEmpty());
+
+  dialogs.Choices.enqueue(0);
+  AskAboutInterruptedRuns(nullptr);
+  EXPECT_EQ(dialogs.Texts("Choose").size(), 2);
+  EXPECT_EQ(FilesBelow(FDst), (QStringList{"f0", "f1"}));
+  EXPECT_EQ(dialogs.Texts("Information").last(), QStringLiteral("Operação terminada."));
+  AskAboutInterruptedRuns(nullptr);
+  EXPECT_EQ(dialogs.Texts("Choose").size(), 2) << "a finished run is not asked about again";
+}
+
+TEST_F(RunJournal, KeepsTheLastFiftyRecords) {
+  for (int i = 0; i < 55; ++i) {
+    TRunJournal journal;
+    ASSERT_TRUE(journal.Begin(QStringLiteral("Cópia"), 0));
+    if (i != 3)
+      journal.Close(); // the fourth stays unfinished, and is kept
+  }
+  const QList<Transfer::TJournalInfo> journals = Transfer::Journals();
+  EXPECT_EQ(journals.size(), 50);
+  EXPECT_FALSE(journals.last().Finished);
+}
+
+} // namespace

@@ -1,0 +1,245 @@
+#include "transfer/uJournalFormat.h"
+
+namespace Transfer::JournalFormat {
+
+namespace {
+
+constexpr int kOps = 7;
+const char* const kOpNames[kOps] = {"copy", "move", "mkdir", "trash", "delete", "rmdir", "restore"};
+constexpr int kMaxSteps = 10'000'000; // more than any run holds; keeps a damaged count from asking for memory
+
+quint32 Checksum(const char* aData, qsizetype aSize) {
+  quint32 hash = 2166136261u; // FNV-1a
+  for (qsizetype i = 0; i < aSize; ++i) {
+    hash ^= quint8(aData[i]);
+    hash *= 16777619u;
+  }
+  return hash;
+}
+
+QByteArray Escape(const QString& aText) {
+  QByteArray out;
+  const QByteArray utf8 = aText.toUtf8();
+  out.reserve(utf8.size());
+  for (char c : utf8) {
+    switch (c) {
+    case '\\':
+      out += "\\\\";
+      break;
+    case '\t':
+      out += "\\t";
+      break;
+    case '\n':
+      out += "\\n";
+      break;
+    case '\r':
+      out += "\\r";
+      break;
+    default:
+      out += c;
+    }
+  }
+  return out;
+}
+
+bool Unescape(QByteArrayView aField, QString& aText) {
+  QByteArray out;
+  out.reserve(aField.size());
+  for (qsizetype i = 0; i < aField.size(); ++i) {
+    const char c = aField[i];
+    if (c != '\\') {
+      out += c;
+      continue;
+    }
+    if (++i >= aField.size())
+      return false;
+    switch (aField[i]) {
+    case '\\':
+      out += '\\';
+      break;
+    case 't':
+      out += '\t';
+      break;
+    case 'n':
+      out += '\n';
+      break;
+    case 'r':
+      out += '\r';
+      break;
+    default:
+      return false;
+    }
+  }
+  aText = QString::fromUtf8(out);
+  return true;
+}
+
+bool ParseInt(const QString& aText, qint64& aValue) {
+  bool ok = false;
+  aValue = aText.toLongLong(&ok);
+  return ok;
+}
+
+bool ParseFingerprint(const QString& aText, TFileFingerprint& aPrint) {
+  aPrint = TFileFingerprint();
+  if (aText == QLatin1String("-"))
+    return true;
+  const QStringList parts = aText.split(QLatin1Char(':'));
+  if (parts.size() != 4)
+    return false;
+  bool ok[4] = {};
+  aPrint.Size = parts[0].toLongLong(&ok[0]);
+  aPrint.MTimeNs = parts[1].toLongLong(&ok[1]);
+  aPrint.Inode = parts[2].toULongLong(&ok[2]);
+  aPrint.Device = parts[3].toULongLong(&ok[3]);
+  return ok[0] && ok[1] && ok[2] && ok[3] && aPrint.Size >= 0;
+}
+
+// One line's fields, or false when its checksum does not hold.
+bool SplitLine(QByteArrayView aLine, QStringList& aFields) {
+  const qsizetype mark = aLine.lastIndexOf(QByteArrayView("\t#"));
+  if (mark < 0 || aLine.size() - mark != 10)
+    return false;
+  bool ok = false;
+  const quint32 stored = aLine.sliced(mark + 2).toByteArray().toUInt(&ok, 16);
+  if (!ok || stored != Checksum(aLine.data(), mark))
+    return false;
+  aFields.clear();
+  for (QByteArrayView field : QByteArrayView(aLine.data(), mark).toByteArray().split('\t')) {
+    QString text;
+    if (!Unescape(field, text))
+      return false;
+    aFields.append(text);
+  }
+  return true;
+}
+
+bool StepNumber(const QStringList& aFields, const TJournal& aJournal, int& aStep) {
+  qint64 value = 0;
+  if (aFields.size() < 2 || !ParseInt(aFields[1], value) || value < 0 || value >= aJournal.Steps.size())
+    return false;
+  aStep = int(value);
+  return true;
+}
+
+// Applies one record; false when it does not fit the journal read so far.
+bool Apply(const QStringList& aFields, TJournal& aJournal) {
+  const QString& tag = aFields[0];
+  int step = 0;
+  if (tag == QLatin1String("G")) {
+    qint64 number = 0;
+    if (aFields.size() != 6 || !ParseInt(aFields[1], number) || number != aJournal.Steps.size() || number >= kMaxSteps)
+      return false;
+    TStep planned;
+    int op = 0;
+    while (op < kOps && aFields[2] != QLatin1String(kOpNames[op]))
+      ++op;
+    if (op == kOps || !ParseFingerprint(aFields[5], planned.Before))
+      return false;
+    planned.Op = TJournalOp(op);
+    planned.Source = aFields[3];
+    planned.Target = aFields[4];
+    aJournal.Steps.append(planned);
+    return true;
+  }
+  if (tag == QLatin1String("M")) {
+    if (aFields.size() != 3 || !StepNumber(aFields, aJournal, step))
+      return false;
+    aJournal.Steps[step].Paths.append(aFields[2]);
+    aJournal.Steps[step].Done = false; // a new move of the same file (recovery) is done only when it says so
+    return true;
+  }
+  if (tag == QLatin1String("D")) {
+    if (aFields.size() != 3 || !StepNumber(aFields, aJournal, step) ||
+        !ParseFingerprint(aFields[2], aJournal.Steps[step].After))
+      return false;
+    aJournal.Steps[step].Done = true;
+    return true;
+  }
+  if (tag == QLatin1String("E")) {
+    if (aFields.size() != 2 || aFields[1].isEmpty())
+      return false;
+    aJournal.End = aFields[1];
+    return true;
+  }
+  return false;
+}
+
+} // namespace
+
+QString OpName(TJournalOp aOp) { return QString::fromLatin1(kOpNames[int(aOp)]); }
+
+QByteArray Line(const QStringList& aFields) {
+  QByteArray line;
+  for (const QString& field : aFields) {
+    if (!line.isEmpty())
+      line += '\t';
+    line += Escape(field);
+  }
+  const quint32 sum = Checksum(line.constData(), line.size());
+  line += "\t#";
+  line += QByteArray::number(sum, 16).rightJustified(8, '0');
+  line += '\n';
+  return line;
+}
+
+QString FingerprintText(const TFileFingerprint& aPrint) {
+  if (!aPrint.IsValid())
+    return QStringLiteral("-");
+  return QStringLiteral("%1:%2:%3:%4").arg(aPrint.Size).arg(aPrint.MTimeNs).arg(aPrint.Inode).arg(aPrint.Device);
+}
+
+QByteArray Header(const QString& aKind, const QDateTime& aStarted, int aTotal) {
+  return Line({QStringLiteral("QRVJ"), QStringLiteral("1"), aKind, aStarted.toUTC().toString(Qt::ISODateWithMs),
+               QString::number(aTotal)});
+}
+
+std::optional<TJournal> Parse(const QByteArray& aBytes) {
+  TJournal journal;
+  QList<QByteArrayView> lines;
+  qsizetype start = 0;
+  while (start < aBytes.size()) {
+    const qsizetype end = aBytes.indexOf('\n', start);
+    if (end < 0)
+      break; // a last line without its end: cut short by a killed writer
+    lines.append(QByteArrayView(aBytes.constData() + start, end - start));
+    start = end + 1;
+  }
+  if (lines.isEmpty())
+    return std::nullopt;
+  QStringList fields;
+  if (!SplitLine(lines[0], fields) || fields.size() != 5 || fields[0] != QLatin1String("QRVJ") ||
+      fields[1] != QLatin1String("1"))
+    return std::nullopt;
+  journal.Info.Kind = fields[2];
+  journal.Info.Started = QDateTime::fromString(fields[3], Qt::ISODateWithMs);
+  qint64 total = 0;
+  if (!journal.Info.Started.isValid() || !ParseInt(fields[4], total) || total < 0 || total > kMaxSteps)
+    return std::nullopt;
+  journal.Info.Started = journal.Info.Started.toLocalTime();
+  for (qsizetype i = 1; i < lines.size(); ++i) {
+    if (!SplitLine(lines[i], fields) || fields.isEmpty() || !Apply(fields, journal)) {
+      if (i == lines.size() - 1)
+        break; // the last line may be torn
+      return std::nullopt;
+    }
+  }
+  journal.Info.StepsTotal = int(std::max<qint64>(total, journal.Steps.size()));
+  for (const TStep& step : std::as_const(journal.Steps))
+    journal.Info.StepsDone += step.Done ? 1 : 0;
+  journal.Info.Finished = !journal.End.isEmpty();
+  return journal;
+}
+
+} // namespace Transfer::JournalFormat
+
+namespace Transfer {
+
+std::optional<TJournalInfo> ReadJournal(const QByteArray& aBytes) {
+  std::optional<JournalFormat::TJournal> journal = JournalFormat::Parse(aBytes);
+  if (!journal)
+    return std::nullopt;
+  return journal->Info;
+}
+
+} // namespace Transfer

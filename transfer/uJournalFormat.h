@@ -1,0 +1,39 @@
+#pragma once
+// The text form of a run journal, shared by its writer, its reader and the recovery. One line per record, fields
+// separated by TAB with TAB, line breaks and backslashes escaped, and a checksum at the end of every line so that
+// a line cut short or damaged is told apart from a whole one:
+//   QRVJ 1 <kind> <started> <total>      the header, first line
+//   G <n> <op> <source> <target> <fp>    step n is planned (fp: the source's fingerprint for a move, else "-")
+//   M <n> <path>                         step n is about to put its file at path
+//   D <n> <fp>                           step n is done (fp: what it left, or "-")
+//   E <end>                              the run ended: done, undone or recovered
+
+#include "transfer/uRunJournal.h"
+
+#include <QStringList>
+
+namespace Transfer::JournalFormat {
+
+struct TStep {
+  TJournalOp Op = TJournalOp::joCopy;
+  QString Source;
+  QString Target;
+  TFileFingerprint Before; // a move's source as planned
+  QStringList Paths;       // every place the step was about to put its file, in order
+  bool Done = false;
+  TFileFingerprint After; // what the step left, when done
+};
+
+struct TJournal {
+  TJournalInfo Info;
+  QList<TStep> Steps;
+  QString End; // empty while the run has not ended
+};
+
+QString OpName(TJournalOp aOp);
+QByteArray Line(const QStringList& aFields);
+QString FingerprintText(const TFileFingerprint& aPrint);
+QByteArray Header(const QString& aKind, const QDateTime& aStarted, int aTotal);
+std::optional<TJournal> Parse(const QByteArray& aBytes);
+
+} // namespace Transfer::JournalFormat
