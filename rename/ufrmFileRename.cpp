@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int kIsFolderRole = Qt::UserRole + 1;
+constexpr int kIsFolderRole = Qt::UserRole + 10;
 static_assert(kIsFolderRole != QFileSystemModel::FilePathRole);
 // The columns of the details view ("Report"); the icon views show the first.
 enum TListColumn { lcName, lcSize, lcKind, lcDate, lcCount };

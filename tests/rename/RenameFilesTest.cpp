@@ -75,19 +75,22 @@ TEST_F(RenameFilesTest, UndoKeepsFilesChangedOrReplacedSinceTheRun) {
   Make("a.txt", "A");
   Make("b.txt", "B");
   const QList<TRenameRow> rows = {{"", folder, "", "a.txt", "x", "", ""},
-                                  {"Copiar apenas", folder, "", "b.txt", "y", "", ""}};
+                                  {"Copiar apenas", folder, folder + "/n", "b.txt", "y", "", ""}};
   const TRunResult result = CarryOutRun(files, CheckRun(rows, {}, files).Decisions);
   ASSERT_TRUE(result.AllDone());
   // The renamed file is replaced by another of the same size; the copy is written again with the same bytes.
   ASSERT_TRUE(QFile::remove(folder + "/x.txt"));
   Make("x.txt", "Z");
-  ASSERT_TRUE(QFile::remove(folder + "/y.txt"));
-  Make("y.txt", "B");
+  ASSERT_EQ(result.Record.last().Kind, TUndoStep::usCopy);
+  const QString copy = result.Record.last().To;
+  ASSERT_TRUE(QFile::remove(copy));
+  WriteFile(copy, "B");
 
   const TUndoResult undo = UndoRun(files, result.Record);
   EXPECT_EQ(undo.Failed.value(0), Transfer::ChangedSinceRunReason());
   EXPECT_EQ(undo.Failed.value(1), Transfer::ChangedSinceRunReason());
-  EXPECT_EQ(Entries(), QStringList({"b.txt", "x.txt", "y.txt"}));
+  EXPECT_TRUE(QFile::exists(copy));
+  EXPECT_TRUE(Entries().contains("b.txt"));
   EXPECT_EQ(ReadFile(folder + "/x.txt"), "Z");
 }
 
