@@ -1,5 +1,6 @@
 #include "shell/uWinSession.h"
 
+#include "shell/uKeyboardAccess.h"
 #include "shell/ufrmBasic.h"
 #include "util/Dialogs.h"
 
@@ -131,6 +132,7 @@ void TWinButton::ShowFormSafe() {
 
 void TWinButton::HideFormSafe() {
   IgnoringFailures([this] {
+    Shell::ForgetCovered(FWinControl);
     if (FWinControl)
       FWinControl->hide();
   });
@@ -198,6 +200,7 @@ void TWinButton::Restore() {
     IgnoringFailures([this] {
       if (FWinControl)
         FWinControl->raise();
+      Shell::FocusFirstControl(FWinControl);
     });
     FWinState = winFront;
   }
