@@ -903,6 +903,13 @@ void TfrmPrincipal::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!FShownOnce) {
     FShownOnce = true;
+    // The form on top of the work area takes the focus on its first control when the window first shows.
+    const QList<QWidget*> forms = DockPanelWorks->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (auto form = forms.rbegin(); form != forms.rend(); ++form)
+      if (!(*form)->isHidden()) {
+        Shell::FocusFirstControl(*form);
+        break;
+      }
     AjustePosAndDim();
     FAutoHideTimer->start();
   }

@@ -9,6 +9,7 @@
 #include "util/LetEventsRun.h"
 #include "util/Util.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -293,6 +294,8 @@ void TfrmFileRenameA::BuildRenamePage() {
   advStrGrid1 = Named(new QTableView(top), "advStrGrid1");
   advStrGrid1->setAccessibleName(QStringLiteral("Arquivos"));
   advStrGrid1->setTabKeyNavigation(false); // arrows move between cells; Tab goes on to the next control
+  if (auto* corner = advStrGrid1->findChild<QAbstractButton*>())
+    corner->setAccessibleName(QStringLiteral("Selecionar tudo"));
   advStrGrid1->setModel(FGrid);
   advStrGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   advStrGrid1->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -207,20 +207,12 @@ protected:
   }
 
 private:
-  // Every button of an action becomes a Tab stop, in the order the bar shows them (an action inserted before
-  // others gets its button last, which would put it last in the focus chain).
+  // Every button of an action becomes a Tab stop.
   void Apply() {
-    QWidget* previous = nullptr;
-    for (QAction* action : FBar->actions()) {
-      QWidget* button = FBar->widgetForAction(action);
-      if (!qobject_cast<QToolButton*>(button))
-        continue;
-      if (button->focusPolicy() == Qt::NoFocus)
+    for (QAction* action : FBar->actions())
+      if (auto* button = qobject_cast<QToolButton*>(FBar->widgetForAction(action));
+          button && button->focusPolicy() == Qt::NoFocus)
         button->setFocusPolicy(Qt::TabFocus);
-      if (previous)
-        QWidget::setTabOrder(previous, button);
-      previous = button;
-    }
   }
   QToolBar* FBar;
 };
