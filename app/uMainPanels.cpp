@@ -68,7 +68,9 @@ void TWorkArea::paintEvent(QPaintEvent*) {
 // ---- TEdgeTab ----
 
 TEdgeTab::TEdgeTab(const QString& caption, Qt::Orientation orientation, QWidget* parent)
-    : QWidget(parent), FCaption(caption), FOrientation(orientation) {
+    : QAbstractButton(parent), FCaption(caption), FOrientation(orientation) {
+  setText(caption);
+  setFocusPolicy(Qt::TabFocus);
   setCursor(Qt::PointingHandCursor);
   setToolTip(caption);
   if (orientation == Qt::Vertical)
@@ -107,12 +109,22 @@ void TEdgeTab::paintEvent(QPaintEvent*) {
     painter.setBrush(QColor(255, 255, 255, FHot ? 200 : 140));
     painter.drawRoundedRect(tab, 4, 4);
     painter.drawText(tab, Qt::AlignCenter, FCaption);
+    if (hasFocus()) {
+      painter.setBrush(Qt::NoBrush);
+      painter.setPen(QPen(QColor(0x1D, 0x4E, 0x74), 1, Qt::DotLine));
+      painter.drawRect(tab.adjusted(2, 2, -2, -2));
+    }
     painter.restore();
   } else {
     const QRectF tab(8, 2, length, height() - 5);
     painter.setBrush(QColor(255, 255, 255, FHot ? 200 : 140));
     painter.drawRoundedRect(tab, 4, 4);
     painter.drawText(tab, Qt::AlignCenter, FCaption);
+    if (hasFocus()) {
+      painter.setBrush(Qt::NoBrush);
+      painter.setPen(QPen(QColor(0x1D, 0x4E, 0x74), 1, Qt::DotLine));
+      painter.drawRect(tab.adjusted(2, 2, -2, -2));
+    }
   }
 }
 
@@ -158,6 +170,7 @@ TAutoHidePanel::TAutoHidePanel(const QString& caption, bool showCaption, Qt::Edg
     hide->setObjectName(QStringLiteral("AutoHideButton"));
     hide->setText(QStringLiteral("\u00AB"));
     hide->setToolTip(QStringLiteral("Esconder"));
+    hide->setAccessibleName(QStringLiteral("Esconder"));
     hide->setAutoRaise(true);
     connect(hide, &QToolButton::clicked, this, &TAutoHidePanel::HideRequested);
     headerLayout->addWidget(title, 1);

@@ -3,6 +3,7 @@
 // that stand for an auto-hidden panel, and the auto-hiding panel itself (shown over the work area, resizable
 // on its inner edge when it sits on the left).
 
+#include <QAbstractButton>
 #include <QFrame>
 #include <QPixmap>
 #include <QString>
@@ -33,8 +34,9 @@ private:
 };
 
 // The tab an auto-hidden panel leaves on the edge of the docking site; on the left edge its caption is rotated.
-// Pointing at it or clicking it asks for the panel.
-class TEdgeTab final : public QWidget {
+// Pointing at it or clicking it asks for the panel. It is a button for the keyboard and screen readers: Tab
+// reaches it, and Space, Enter or a reader's press emit clicked() (the mouse emits Activated() only).
+class TEdgeTab final : public QAbstractButton {
   Q_OBJECT
 public:
   TEdgeTab(const QString& caption, Qt::Orientation orientation, QWidget* parent = nullptr);

@@ -6,6 +6,7 @@
 #include "network/ufrmiNetConnection.h"
 #include "platform/Folders.h"
 #include "platform/GlobalHotKey.h"
+#include "shell/uKeyboardAccess.h"
 #include "shell/uMyException.h"
 #include "shell/uWinSession.h"
 #include "shell/ufrmAlert.h"
@@ -169,6 +170,7 @@ void TfrmPrincipal::BuildControls() {
   auto* works = new QStackedLayout(DockPanelWorks);
   works->setStackingMode(QStackedLayout::StackAll);
   works->setContentsMargins(0, 0, 0, 0);
+  Shell::ShowTopFormOnly(DockPanelWorks);
 
   // Bottom strip: session tabs and the hidden-sessions button above, the window buttons below.
   DockWinControl = new QFrame(dxDockSite1);
@@ -223,6 +225,7 @@ void TfrmPrincipal::BuildControls() {
   ButtonBar->setFloatable(false);
   ButtonBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
   ButtonBar->installEventFilter(this);
+  Shell::KeepToolButtonsFocusable(ButtonBar);
   PageScroller1->setWidget(ButtonBar);
   buttonsRow->addWidget(cxButton1);
   buttonsRow->addWidget(PageScroller1, 1);
@@ -253,9 +256,24 @@ void TfrmPrincipal::BuildControls() {
   MenuBar->addAction(QStringLiteral("Restaurar posição (Ctrl+F10)"), this, [this] { RestoreLastPosition(); });
   MenuBar->addSeparator();
   MenuBar->addAction(QStringLiteral("Sair"), this, [this] { close(); });
+  Shell::KeepToolButtonsFocusable(MenuBar);
 
   connect(DockPanelUtilsTab, &TEdgeTab::Activated, this, [this] { ShowAutoHidePanel(DockPanelUtils); });
   connect(DockPanelMenuTab, &TEdgeTab::Activated, this, [this] { ShowAutoHidePanel(DockPanelMenu); });
+  // From the keyboard (the tabs' Space or Enter, F10 for the menu, F9 for the left bar) a panel opens with the focus
+  // on its first control and stays while the focus is inside; Escape puts it away.
+  DockPanelMenuTab->setToolTip(QStringLiteral("Menu (F10)"));
+  DockPanelUtilsTab->setToolTip(QStringLiteral("Começe aqui (F9)"));
+  connect(DockPanelMenuTab, &QAbstractButton::clicked, this, [this] { OpenPanelFromKeyboard(DockPanelMenu); });
+  connect(DockPanelUtilsTab, &QAbstractButton::clicked, this, [this] { OpenPanelFromKeyboard(DockPanelUtils); });
+  connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
+          [this] { OpenPanelFromKeyboard(DockPanelMenu); });
+  connect(new QShortcut(QKeySequence(Qt::Key_F9), this), &QShortcut::activated, this,
+          [this] { OpenPanelFromKeyboard(DockPanelUtils); });
+  for (TAutoHidePanel* panel : {DockPanelMenu, DockPanelUtils}) {
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), panel, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this, panel] { ClosePanelFromKeyboard(panel); });
+  }
   connect(DockPanelUtils, &TAutoHidePanel::ResizeFinished, this, &TfrmPrincipal::DockPanelUtilsResized);
   connect(DockPanelUtils, &TAutoHidePanel::HideRequested, DockPanelUtils, &QWidget::hide);
   dxDockSite1->installEventFilter(this);
@@ -279,6 +297,20 @@ void TfrmPrincipal::ShowAutoHidePanel(TAutoHidePanel* aPanel) {
   aPanel->show();
   aPanel->raise();
   aPanel->setProperty("awaySince", QVariant());
+}
+
+void TfrmPrincipal::OpenPanelFromKeyboard(TAutoHidePanel* aPanel) {
+  ShowAutoHidePanel(aPanel);
+  aPanel->setProperty("keyboardOpened", true);
+  QWidget* first = Shell::FirstControl(aPanel->Client());
+  if (first || (first = Shell::FirstControl(aPanel)))
+    first->setFocus(Qt::ShortcutFocusReason);
+}
+
+void TfrmPrincipal::ClosePanelFromKeyboard(TAutoHidePanel* aPanel) {
+  aPanel->setProperty("keyboardOpened", QVariant());
+  aPanel->hide();
+  (aPanel == DockPanelMenu ? DockPanelMenuTab : DockPanelUtilsTab)->setFocus(Qt::ShortcutFocusReason);
 }
 
 void TfrmPrincipal::dxDockSite1MouseMove(const QPoint& aPos) {
@@ -307,15 +339,18 @@ void TfrmPrincipal::AutoHideTick() {
     const bool typing = focus && panel->isAncestorOf(focus) &&
                         (qobject_cast<QLineEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus) ||
                          qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus));
-    if (panel->geometry().adjusted(-4, -4, 4, 4).contains(pos) || (inSite && nearEdge) || typing) {
+    const bool keyboard = focus && panel->isAncestorOf(focus) && panel->property("keyboardOpened").toBool();
+    if (panel->geometry().adjusted(-4, -4, 4, 4).contains(pos) || (inSite && nearEdge) || typing || keyboard) {
       panel->setProperty("awaySince", QVariant());
       continue;
     }
     const QVariant since = panel->property("awaySince");
     if (!since.isValid())
       panel->setProperty("awaySince", QDateTime::currentMSecsSinceEpoch());
-    else if (QDateTime::currentMSecsSinceEpoch() - since.toLongLong() >= kAutoHideDelayMs)
+    else if (QDateTime::currentMSecsSinceEpoch() - since.toLongLong() >= kAutoHideDelayMs) {
+      panel->setProperty("keyboardOpened", QVariant());
       panel->hide();
+    }
   }
 }
 
@@ -812,6 +847,7 @@ void TfrmPrincipal::OpenWorkForm(QWidget* aForm, const QString& aSession, const 
                                  bool aCanClose, bool aMinimized) {
   DockInWorkArea(aForm);
   AddSessionButton(aSession, aCaption, aHint, aForm, popupOpenedWindows, aCanClose, aMinimized);
+  Shell::FocusFirstControl(aForm);
 }
 
 void TfrmPrincipal::WindowButtonMessage(int aTag) {
@@ -867,6 +903,13 @@ void TfrmPrincipal::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!FShownOnce) {
     FShownOnce = true;
+    // The form on top of the work area takes the focus on its first control when the window first shows.
+    const QList<QWidget*> forms = DockPanelWorks->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (auto form = forms.rbegin(); form != forms.rend(); ++form)
+      if (!(*form)->isHidden()) {
+        Shell::FocusFirstControl(*form);
+        break;
+      }
     AjustePosAndDim();
     FAutoHideTimer->start();
   }

@@ -159,6 +159,8 @@ private:
   void CloseSteps();
   void PlaceAutoHidePanels();
   void ShowAutoHidePanel(TAutoHidePanel* aPanel);
+  void OpenPanelFromKeyboard(TAutoHidePanel* aPanel);
+  void ClosePanelFromKeyboard(TAutoHidePanel* aPanel);
   void AutoHideTick();
 
   TSetup FSetup;

@@ -39,12 +39,14 @@ TfrmVendasA::TfrmVendasA(TfrmPrincipal* aMain, QWidget* parent) : QWidget(parent
 
   lstFavoritos = new QListWidget(this);
   lstFavoritos->setObjectName(QStringLiteral("lstFavoritos"));
+  lstFavoritos->setAccessibleName(QStringLiteral("Favoritos"));
   lstFavoritos->setMinimumWidth(kNavigationListWidth);
   lstFavoritos->addItem(ProductAddress());
   lstFavoritos->setCurrentRow(0);
 
   edtEndereco = new QLineEdit(ProductAddress(), this);
   edtEndereco->setObjectName(QStringLiteral("edtEndereco"));
+  edtEndereco->setAccessibleName(QStringLiteral("Endereço"));
   edtEndereco->setReadOnly(true);
   edtEndereco->setCursorPosition(0);
 

@@ -307,6 +307,7 @@ void TfrmFileManager::BuildControls() {
   columns->addWidget(new QLabel(QStringLiteral("Colunas"), other));
   seContainerColumns = new QSpinBox(other);
   seContainerColumns->setObjectName(QStringLiteral("seContainerColumns"));
+  seContainerColumns->setAccessibleName(QStringLiteral("Colunas"));
   seContainerColumns->setRange(0, 4);
   columns->addWidget(seContainerColumns);
   columns->addStretch();
@@ -329,11 +330,13 @@ void TfrmFileManager::BuildControls() {
   FSourceModel->setRootPath(QString());
   cxShellTreeViewPastaBase = new QTreeView(sourceViews);
   cxShellTreeViewPastaBase->setObjectName(QStringLiteral("cxShellTreeViewPastaBase"));
+  cxShellTreeViewPastaBase->setAccessibleName(QStringLiteral("Pasta origem"));
   cxShellTreeViewPastaBase->setModel(FSourceTreeModel);
   for (int c = 1; c < FSourceTreeModel->columnCount(); ++c)
     cxShellTreeViewPastaBase->hideColumn(c);
   cxShellListViewPastaBase = new QListView(sourceViews);
   cxShellListViewPastaBase->setObjectName(QStringLiteral("cxShellListViewPastaBase"));
+  cxShellListViewPastaBase->setAccessibleName(QStringLiteral("Arquivos"));
   cxShellListViewPastaBase->setModel(FSourceModel);
   connect(cxShellTreeViewPastaBase->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& aCurrent) {
@@ -347,6 +350,7 @@ void TfrmFileManager::BuildControls() {
   FReceiveModel->setRootPath(QString());
   cxShellTreeViewReceive = new QTreeView();
   cxShellTreeViewReceive->setObjectName(QStringLiteral("cxShellTreeViewReceive"));
+  cxShellTreeViewReceive->setAccessibleName(QStringLiteral("Pasta destino"));
   cxShellTreeViewReceive->setModel(FReceiveModel);
   for (int c = 1; c < FReceiveModel->columnCount(); ++c)
     cxShellTreeViewReceive->hideColumn(c);
@@ -362,9 +366,11 @@ void TfrmFileManager::BuildControls() {
   auto* top = new QHBoxLayout();
   edtPastaBase = new QLineEdit(pnlContainer);
   edtPastaBase->setObjectName(QStringLiteral("edtPastaBase"));
+  edtPastaBase->setAccessibleName(QStringLiteral("Pasta base"));
   edtPastaBase->setReadOnly(true);
   cxComboBoxContainerFolders = new QComboBox(pnlContainer);
   cxComboBoxContainerFolders->setObjectName(QStringLiteral("cxComboBoxContainerFolders"));
+  cxComboBoxContainerFolders->setAccessibleName(QStringLiteral("Pastas do container"));
   cxComboBoxContainerFolders->setPlaceholderText(QStringLiteral("Todas"));
   cxComboBoxContainerFolders->setMinimumContentsLength(20);
   top->addWidget(edtPastaBase, 1);
@@ -373,6 +379,7 @@ void TfrmFileManager::BuildControls() {
   FContainer = new TContainerModel(this);
   cxCheckListBoxContainer = new QListView(pnlContainer);
   cxCheckListBoxContainer->setObjectName(QStringLiteral("cxCheckListBoxContainer"));
+  cxCheckListBoxContainer->setAccessibleName(QStringLiteral("Container"));
   cxCheckListBoxContainer->setUniformItemSizes(true);
   cxCheckListBoxContainer->setModel(FContainer);
   cxCheckListBoxContainer->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -196,8 +196,10 @@ QWidget* TfrmFileManager::BuildCatalogPage() {
   cxBtnCatAtualize = button("cxBtnCatAtualize", QStringLiteral("Atualizar catálogo"), false);
   cxTextEditCatName = new QLineEdit(opcoes);
   cxTextEditCatName->setObjectName(QStringLiteral("cxTextEditCatName"));
+  cxTextEditCatName->setAccessibleName(QStringLiteral("Nome do catálogo"));
   cxComboBoxCatList = new QComboBox(opcoes);
   cxComboBoxCatList->setObjectName(QStringLiteral("cxComboBoxCatList"));
+  cxComboBoxCatList->setAccessibleName(QStringLiteral("Lista de Catálogos"));
   cxComboBoxCatList->setMinimumContentsLength(20);
   grid->addWidget(new QLabel(QStringLiteral("Nome do catálogo"), opcoes), 0, 0);
   grid->addWidget(cxTextEditCatName, 0, 1);

@@ -49,11 +49,13 @@ QWidget* TfrmFileManager::BuildMacroPage() {
   lblMacroGravaStatus->setObjectName(QStringLiteral("lblMacroGravaStatus"));
   cxTextEditMacroName = new QLineEdit(page);
   cxTextEditMacroName->setObjectName(QStringLiteral("cxTextEditMacroName"));
+  cxTextEditMacroName->setAccessibleName(QStringLiteral("Nome da macro"));
   cxBtnMacroNew = button("cxBtnMacroNew", QStringLiteral("Nova"));
   cxBtnMacroStop = button("cxBtnMacroStop", QStringLiteral("Abortar"));
   cxBtnMacroSave = button("cxBtnMacroSave", QStringLiteral("Salvar macro"));
   cxComboBoxMacroList = new QComboBox(page);
   cxComboBoxMacroList->setObjectName(QStringLiteral("cxComboBoxMacroList"));
+  cxComboBoxMacroList->setAccessibleName(QStringLiteral("Lista de macros"));
   cxComboBoxMacroList->setMinimumContentsLength(20);
   cxBtnMacroExec = button("cxBtnMacroExec", QStringLiteral("Executar macro"));
   grid->addWidget(lblMacroGravaStatus, 0, 0, 1, 4);

@@ -99,8 +99,10 @@ QWidget* TfrmFileManager::BuildOperationsPage() {
   cxlbl1->setObjectName(QStringLiteral("cxlbl1"));
   cxTextEditPastaDestino = new QLineEdit(page);
   cxTextEditPastaDestino->setObjectName(QStringLiteral("cxTextEditPastaDestino"));
+  cxTextEditPastaDestino->setAccessibleName(QStringLiteral("Pasta destino"));
   cxComboBoxOperFolders = new QComboBox(page);
   cxComboBoxOperFolders->setObjectName(QStringLiteral("cxComboBoxOperFolders"));
+  cxComboBoxOperFolders->setAccessibleName(QStringLiteral("Destinos usados"));
   lblPastaDestinoFromReceive = new QLabel(QStringLiteral("Pegar da Pasta  destino"), page);
   lblPastaDestinoFromReceive->setObjectName(QStringLiteral("lblPastaDestinoFromReceive"));
   auto button = [page](QPushButton*& aButton, const char* aName, const QString& aCaption) {

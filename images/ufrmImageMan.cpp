@@ -316,6 +316,7 @@ void TfrmImageMan::BuildTop() {
   optionsRow->addWidget(new QLabel(QStringLiteral("Máscara")));
   cxComboBoxMask = new QComboBox(options);
   cxComboBoxMask->setObjectName(QStringLiteral("cxComboBoxMask"));
+  cxComboBoxMask->setAccessibleName(QStringLiteral("Máscara"));
   cxComboBoxMask->setEditable(true);
   cxComboBoxMask->addItems(
       {QStringLiteral("*.*"), QStringLiteral("*.jpg;*.png;*.gif;*.bmp;*.pcx;*.jpeg;*.wmf;*.tif;*.ico")});
@@ -365,6 +366,7 @@ void TfrmImageMan::BuildTop() {
   FTreeModel->setRootPath(QStringLiteral("/"));
   cxShellTreeView1 = new QTreeView(left);
   cxShellTreeView1->setObjectName(QStringLiteral("cxShellTreeView1"));
+  cxShellTreeView1->setAccessibleName(QStringLiteral("Pastas"));
   cxShellTreeView1->setModel(FTreeModel);
   for (int column = 1; column < FTreeModel->columnCount(); ++column)
     cxShellTreeView1->hideColumn(column);
@@ -378,6 +380,7 @@ void TfrmImageMan::BuildTop() {
   FThumbs->setSourceModel(FListModel);
   cxShellListView1 = new QListView(left);
   cxShellListView1->setObjectName(QStringLiteral("cxShellListView1"));
+  cxShellListView1->setAccessibleName(QStringLiteral("Arquivos"));
   cxShellListView1->setModel(FThumbs);
   cxShellListView1->setViewMode(QListView::IconMode);
   const QSize cell(128, 128);
@@ -435,11 +438,13 @@ void TfrmImageMan::BuildImageTab() {
   page->setObjectName(QStringLiteral("cxtbsht2"));
   auto* column = new QVBoxLayout(page);
   imageEnView1 = new TImageEnView(page);
+  imageEnView1->setAccessibleName(QStringLiteral("Imagem"));
   column->addWidget(imageEnView1, 1);
   auto* row = new QHBoxLayout;
   QPushButton* reset = Button(page, "cxBtnImageReset", QStringLiteral("Limpar"));
   cxTrackBar1 = new QSlider(Qt::Horizontal, page);
   cxTrackBar1->setObjectName(QStringLiteral("cxTrackBar1"));
+  cxTrackBar1->setAccessibleName(QStringLiteral("Zoom"));
   cxTrackBar1->setRange(25, 3000);
   cxTrackBar1->setValue(25);
   row->addWidget(reset);
@@ -483,6 +488,7 @@ void TfrmImageMan::BuildAlbumTab() {
   cxCheckBoxAlbumFolderCustom = Check(locale, "cxCheckBoxAlbumFolderCustom", QStringLiteral("Esta pasta"), false);
   cxTextEditAlbumFolder = new QLineEdit(locale);
   cxTextEditAlbumFolder->setObjectName(QStringLiteral("cxTextEditAlbumFolder"));
+  cxTextEditAlbumFolder->setAccessibleName(QStringLiteral("Esta pasta"));
   cxTextEditAlbumFolder->setEnabled(false);
   cxBtnAlbumFolder = Button(locale, "cxBtnAlbumFolder", QStringLiteral("Definir pasta"));
   cxBtnAlbumFolder->setEnabled(false);
@@ -511,6 +517,7 @@ void TfrmImageMan::BuildAlbumTab() {
   nameRow->addWidget(new QLabel(QStringLiteral("Nome")));
   cxTextEditAlbumName = new QLineEdit(create);
   cxTextEditAlbumName->setObjectName(QStringLiteral("cxTextEditAlbumName"));
+  cxTextEditAlbumName->setAccessibleName(QStringLiteral("Nome"));
   cxTextEditAlbumName->setMaxLength(255);
   nameRow->addWidget(cxTextEditAlbumName, 1);
   createGrid->addLayout(nameRow);
@@ -569,6 +576,8 @@ void TfrmImageMan::BuildAlbumTab() {
   headText->addWidget(new QLabel(QStringLiteral("Descrição")));
   cxmemoAlbumDesc = new QPlainTextEdit(page);
   cxmemoAlbumDesc->setObjectName(QStringLiteral("cxmemoAlbumDesc"));
+  cxmemoAlbumDesc->setAccessibleName(QStringLiteral("Descrição"));
+  cxmemoAlbumDesc->setTabChangesFocus(true);
   cxmemoAlbumDesc->setMaximumHeight(70);
   cxmemoAlbumDesc->viewport()->installEventFilter(this);
   cxmemoAlbumDesc->setAcceptDrops(true);
@@ -576,6 +585,7 @@ void TfrmImageMan::BuildAlbumTab() {
   auto* albumCategRow = new QHBoxLayout;
   cxComboBoxAlbumCateg = new QComboBox(page);
   cxComboBoxAlbumCateg->setObjectName(QStringLiteral("cxComboBoxAlbumCateg"));
+  cxComboBoxAlbumCateg->setAccessibleName(QStringLiteral("Categoria do album"));
   cxComboBoxAlbumCateg->setEditable(true);
   cxComboBoxAlbumCateg->setInsertPolicy(QComboBox::NoInsert);
   cxComboBoxAlbumCateg->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -606,6 +616,7 @@ void TfrmImageMan::BuildAlbumTab() {
   auto* categRow = new QHBoxLayout;
   cxComboBoxFileCateg = new QComboBox(page);
   cxComboBoxFileCateg->setObjectName(QStringLiteral("cxComboBoxFileCateg"));
+  cxComboBoxFileCateg->setAccessibleName(QStringLiteral("Categoria do arquivo"));
   cxComboBoxFileCateg->setEditable(true);
   cxComboBoxFileCateg->setInsertPolicy(QComboBox::NoInsert);
   cxComboBoxFileCateg->addItem(QStringLiteral("Todas"));
@@ -656,6 +667,7 @@ void TfrmImageMan::BuildAlbumTab() {
   auto* split = new QSplitter(Qt::Horizontal, page);
   cxCheckListBoxAlbumFiles = new QListWidget(split);
   cxCheckListBoxAlbumFiles->setObjectName(QStringLiteral("cxCheckListBoxAlbumFiles"));
+  cxCheckListBoxAlbumFiles->setAccessibleName(QStringLiteral("Arquivos"));
   cxCheckListBoxAlbumFiles->viewport()->installEventFilter(this);
   cxCheckListBoxAlbumFiles->setAcceptDrops(true);
   MakeListMenu(cxCheckListBoxAlbumFiles, true)->setObjectName(QStringLiteral("pmAlbumFileList"));
@@ -669,6 +681,7 @@ void TfrmImageMan::BuildAlbumTab() {
   jvImgDocView->setAlignment(Qt::AlignCenter);
   cxmemoAlbumFileInfo = new QPlainTextEdit;
   cxmemoAlbumFileInfo->setObjectName(QStringLiteral("cxmemoAlbumFileInfo"));
+  cxmemoAlbumFileInfo->setAccessibleName(QStringLiteral("Informações do arquivo"));
   cxmemoAlbumFileInfo->setReadOnly(true);
   cxpgcntrlAlbumView->addTab(jvImgDocView, QStringLiteral("Imagem"));
   cxpgcntrlAlbumView->addTab(cxmemoAlbumFileInfo, QStringLiteral("Info"));
@@ -733,6 +746,7 @@ void TfrmImageMan::BuildSearchTab() {
     row->addWidget(new QLabel(QStringLiteral("Categoria")));
     auto* box = new TCheckComboBox(group);
     box->setObjectName(QString::fromLatin1(aName));
+    box->setAccessibleName(aGroup);
     row->addWidget(box, 1);
     grid->addWidget(group);
     return box;
@@ -742,16 +756,19 @@ void TfrmImageMan::BuildSearchTab() {
   grid->addWidget(new QLabel(QStringLiteral("Contendo este texto na descrição do album")));
   cxTextEditSearchAlbumDescContent = new QLineEdit(params);
   cxTextEditSearchAlbumDescContent->setObjectName(QStringLiteral("cxTextEditSearchAlbumDescContent"));
+  cxTextEditSearchAlbumDescContent->setAccessibleName(QStringLiteral("Contendo este texto na descrição do album"));
   cxTextEditSearchAlbumDescContent->setMaxLength(255);
   grid->addWidget(cxTextEditSearchAlbumDescContent);
   grid->addWidget(new QLabel(QStringLiteral("Contendo este texto na descrição do arquivo")));
   cxTextEditSearchFileCategContent = new QLineEdit(params);
   cxTextEditSearchFileCategContent->setObjectName(QStringLiteral("cxTextEditSearchFileCategContent"));
+  cxTextEditSearchFileCategContent->setAccessibleName(QStringLiteral("Contendo este texto na descrição do arquivo"));
   cxTextEditSearchFileCategContent->setMaxLength(255);
   grid->addWidget(cxTextEditSearchFileCategContent);
   grid->addWidget(new QLabel(QStringLiteral("Albuns")));
   cxCheckComboBoxSearchAlbumList = new TCheckComboBox(params);
   cxCheckComboBoxSearchAlbumList->setObjectName(QStringLiteral("cxCheckComboBoxSearchAlbumList"));
+  cxCheckComboBoxSearchAlbumList->setAccessibleName(QStringLiteral("Albuns"));
   grid->addWidget(cxCheckComboBoxSearchAlbumList);
   auto* row = new QHBoxLayout;
   QPushButton* search = Button(params, "cxBtnSearch", QStringLiteral("Buscar"));
@@ -770,6 +787,7 @@ void TfrmImageMan::BuildSearchTab() {
   categRow->addWidget(new QLabel(QStringLiteral("Categoria")));
   cxCheckComboBoxSearchResultCategView = new TCheckComboBox(result);
   cxCheckComboBoxSearchResultCategView->setObjectName(QStringLiteral("cxCheckComboBoxSearchResultCategView"));
+  cxCheckComboBoxSearchResultCategView->setAccessibleName(QStringLiteral("Categoria"));
   cxCheckComboBoxSearchResultCategView->SetEntries(QStringLiteral("Todas"), {});
   categRow->addWidget(cxCheckComboBoxSearchResultCategView, 1);
   QPushButton* view = Button(result, "cxBtnSearchCategView", QStringLiteral("Visualizar"));
@@ -796,6 +814,7 @@ void TfrmImageMan::BuildSearchTab() {
   auto* split = new QSplitter(Qt::Horizontal, result);
   cxCheckListBoxSearchResults = new QListWidget(split);
   cxCheckListBoxSearchResults->setObjectName(QStringLiteral("cxCheckListBoxSearchResults"));
+  cxCheckListBoxSearchResults->setAccessibleName(QStringLiteral("Arquivos resultado da busca"));
   MakeListMenu(cxCheckListBoxSearchResults, false)->setObjectName(QStringLiteral("pmSearchResultList"));
   cxpgcntrlSearchView = new QTabWidget(split);
   cxpgcntrlSearchView->setObjectName(QStringLiteral("cxpgcntrlSearchView"));
@@ -804,6 +823,7 @@ void TfrmImageMan::BuildSearchTab() {
   jvImgSearchView->setAlignment(Qt::AlignCenter);
   cxmemoSearchInfo = new QPlainTextEdit;
   cxmemoSearchInfo->setObjectName(QStringLiteral("cxmemoSearchInfo"));
+  cxmemoSearchInfo->setAccessibleName(QStringLiteral("Info"));
   cxmemoSearchInfo->setReadOnly(true);
   cxpgcntrlSearchView->addTab(jvImgSearchView, QStringLiteral("Imagem"));
   cxpgcntrlSearchView->addTab(cxmemoSearchInfo, QStringLiteral("Info"));

@@ -60,6 +60,7 @@ TfrmNotes::TfrmNotes(QWidget* parent) : TformBasic(parent) {
   auto* create = new QWidget;
   auto* createForm = new QFormLayout(create);
   cxTextEditNoteTitle = Named(new QLineEdit, "cxTextEditNoteTitle");
+  cxTextEditNoteTitle->setAccessibleName(QStringLiteral("Titulo"));
   jvImgOK = Named(new QLabel(QStringLiteral("✔")), "jvImgOK");
   jvImgOK->hide();
   auto* titleRow = new QHBoxLayout;
@@ -68,6 +69,7 @@ TfrmNotes::TfrmNotes(QWidget* parent) : TformBasic(parent) {
   cxTextEditNoteProject = Named(new QLineEdit, "cxTextEditNoteProject");
   cxTextEditNoteUser = Named(new QLineEdit, "cxTextEditNoteUser");
   cxMemoNote = Named(new QPlainTextEdit, "cxMemoNote");
+  cxMemoNote->setTabChangesFocus(true); // Tab moves on, as in every field of the form
   lblNoteAdded = Named(new QLabel(kNotYet), "lblNoteAdded");
   createForm->addRow(QStringLiteral("Titulo"), titleRow);
   createForm->addRow(QStringLiteral("Projeto"), cxTextEditNoteProject);
@@ -86,9 +88,11 @@ TfrmNotes::TfrmNotes(QWidget* parent) : TformBasic(parent) {
   auto* list = new QWidget;
   auto* listLayout = new QHBoxLayout(list);
   cxListBoxNotesList = Named(new QListWidget, "cxListBoxNotesList");
+  cxListBoxNotesList->setAccessibleName(QStringLiteral("Lista de anotações"));
   cxListBoxNotesList->setSelectionMode(QAbstractItemView::ExtendedSelection);
   cxListBoxNotesList->setContextMenuPolicy(Qt::CustomContextMenu);
   advMemoScriptHistory = Named(new QPlainTextEdit, "advMemoScriptHistory");
+  advMemoScriptHistory->setAccessibleName(QStringLiteral("Anotação selecionada"));
   advMemoScriptHistory->setReadOnly(true);
   listLayout->addWidget(cxListBoxNotesList, 1);
   listLayout->addWidget(advMemoScriptHistory, 2);
@@ -108,6 +112,7 @@ TfrmNotes::TfrmNotes(QWidget* parent) : TformBasic(parent) {
   cxtextedtTodoProject = Named(new QLineEdit, "cxtextedtTodoProject");
   cxtextedtTodoUser = Named(new QLineEdit, "cxtextedtTodoUser");
   cxmemoTodoNotas = Named(new QPlainTextEdit, "cxmemoTodoNotas");
+  cxmemoTodoNotas->setTabChangesFocus(true);
   cxComboBoxTodoPriority = Named(new QComboBox, "cxComboBoxTodoPriority");
   cxComboBoxTodoPriority->addItems(TodoList::PriorityNames());
   cxComboBoxTodoPriority->setCurrentIndex(int(TTodoPriority::Normal));
@@ -136,6 +141,7 @@ TfrmNotes::TfrmNotes(QWidget* parent) : TformBasic(parent) {
   FTodoModel = new TTodoModel(this);
   FTodoDelegate = new TTodoDelegate(this);
   TodoList1 = Named(new TTodoView, "TodoList1");
+  TodoList1->setAccessibleName(QStringLiteral("Lista de afazeres"));
   TodoList1->setModel(FTodoModel);
   TodoList1->setItemDelegate(FTodoDelegate);
   TodoList1->setRootIsDecorated(false);
@@ -149,6 +155,7 @@ TfrmNotes::TfrmNotes(QWidget* parent) : TformBasic(parent) {
   cxbtnToDoDelItem = Named(new QPushButton(QStringLiteral("Apagar item selecionado")), "cxbtnToDoDelItem");
   cxcheckboxToDoPreview = Named(new QCheckBox(QStringLiteral("Preview Notas")), "cxcheckboxToDoPreview");
   cxspnedtTodoPreviewHeigth = Named(new QSpinBox, "cxspnedtTodoPreviewHeigth");
+  cxspnedtTodoPreviewHeigth->setAccessibleName(QStringLiteral("Altura do Preview Notas"));
   cxspnedtTodoPreviewHeigth->setRange(16, 400);
   cxspnedtTodoPreviewHeigth->setValue(40);
   for (QWidget* w : std::initializer_list<QWidget*>{cxbtnClearAll, cxbtnToDoSave, cxbtnToDoLoad, cxbtnToDoDelItem,

@@ -78,8 +78,11 @@ TfrmSobre::TfrmSobre(QWidget* parent) : TformBasic(parent) {
   cxpgcntrlSobre = new QTabWidget;
   cxpgcntrlSobre->setObjectName(QStringLiteral("cxpgcntrlSobre"));
   mmoSobre = ReadOnlyText("mmoSobre", kSobre);
+  mmoSobre->setAccessibleName(QStringLiteral("Sobre"));
   mmoColaboradores = ReadOnlyText("mmoColaboradores", kColaboradores);
+  mmoColaboradores->setAccessibleName(QStringLiteral("Colaboradores"));
   mmoNotasAtualizacao = ReadOnlyText("mmoNotasAtualizacao", kNotas);
+  mmoNotasAtualizacao->setAccessibleName(QStringLiteral("Notas Atualização"));
   cxpgcntrlSobre->addTab(mmoSobre, QStringLiteral("Sobre"));
   cxpgcntrlSobre->addTab(mmoColaboradores, QStringLiteral("Colaboradores"));
   cxpgcntrlSobre->addTab(mmoNotasAtualizacao, QStringLiteral("Notas Atualização"));

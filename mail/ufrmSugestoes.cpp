@@ -105,6 +105,8 @@ TfrmSugestoes::TfrmSugestoes(QWidget* parent) : TformBasic(parent) {
   cxtextedtTitulo = static_cast<QLineEdit*>(named(new QLineEdit, "cxtextedtTitulo"));
   cxtextedtMessTitle = static_cast<QLineEdit*>(named(new QLineEdit, "cxtextedtMessTitle"));
   cxmemoOQ = static_cast<QPlainTextEdit*>(named(new QPlainTextEdit, "cxmemoOQ"));
+  cxmemoOQ->setAccessibleName(QStringLiteral("Texto"));
+  cxmemoOQ->setTabChangesFocus(true); // Tab moves on, as in every field of the form
   lblAdded = static_cast<QLabel*>(named(new QLabel(kNotYet), "lblAdded"));
   form->addRow(QStringLiteral("Nome do usuário"), cxtextedtUsrNameReg);
   form->addRow(QStringLiteral("O que você quer enviar?"), jvComboBoxOQ);
@@ -128,6 +130,7 @@ TfrmSugestoes::TfrmSugestoes(QWidget* parent) : TformBasic(parent) {
   // Page two: the body of the message being composed.
   advMemoMessBody = new TFoldingView;
   advMemoMessBody->setObjectName(QStringLiteral("advMemoMessBody"));
+  advMemoMessBody->setAccessibleName(QStringLiteral("Ver corpo da mensagem a ser enviada"));
   cxpgcntrlSugestoes->addTab(advMemoMessBody, QStringLiteral("Ver corpo da mensagem a ser enviada"));
 
   // Page three: the history.
@@ -135,9 +138,11 @@ TfrmSugestoes::TfrmSugestoes(QWidget* parent) : TformBasic(parent) {
   auto* historyLayout = new QHBoxLayout(history);
   cxListBoxMessList = new QListWidget;
   cxListBoxMessList->setObjectName(QStringLiteral("cxListBoxMessList"));
+  cxListBoxMessList->setAccessibleName(QStringLiteral("Histórico de mensagens enviadas"));
   cxListBoxMessList->setContextMenuPolicy(Qt::CustomContextMenu);
   advMemoMessHistory = new TFoldingView;
   advMemoMessHistory->setObjectName(QStringLiteral("advMemoMessHistory"));
+  advMemoMessHistory->setAccessibleName(QStringLiteral("Mensagem selecionada"));
   historyLayout->addWidget(cxListBoxMessList, 1);
   historyLayout->addWidget(advMemoMessHistory, 3);
   cxpgcntrlSugestoes->addTab(history, QStringLiteral("Histórico de mensagens enviadas"));

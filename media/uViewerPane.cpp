@@ -132,12 +132,14 @@ TViewerPane::TViewerPane(QWidget* parent) : QWidget(parent) {
   textLayout->setContentsMargins(0, 0, 0, 0);
   FText = new QsciScintilla(textPage);
   FText->setObjectName(QStringLiteral("advmemoTXT"));
+  FText->setAccessibleName(QStringLiteral("Visualizador"));
   FText->setReadOnly(true);
   FText->setUtf8(true);
   FText->setMarginLineNumbers(0, true);
   FText->setMarginWidth(0, QStringLiteral("000000"));
   FRich = new QTextBrowser(textPage);
   FRich->setObjectName(QStringLiteral("cxRichTxtView"));
+  FRich->setAccessibleName(QStringLiteral("Visualizador"));
   FRich->setOpenLinks(false);
   FRich->hide();
   textLayout->addWidget(FText);
@@ -170,6 +172,7 @@ TViewerPane::TViewerPane(QWidget* parent) : QWidget(parent) {
   side->addStretch();
   FFileInfo = new QPlainTextEdit(otherPage);
   FFileInfo->setObjectName(QStringLiteral("mmoFileInfo"));
+  FFileInfo->setAccessibleName(QStringLiteral("Informações do arquivo"));
   FFileInfo->setReadOnly(true);
   otherLayout->addLayout(side);
   otherLayout->addWidget(FFileInfo, 1);

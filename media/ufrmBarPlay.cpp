@@ -114,6 +114,7 @@ TfrmBarPlay::TfrmBarPlay(QWidget* parent) : QWidget(parent) {
   };
   advTrackBarMediaTrack = new TTrackSlider(this);
   advTrackBarMediaTrack->setObjectName(QStringLiteral("advTrackBarMediaTrack"));
+  advTrackBarMediaTrack->setAccessibleName(QStringLiteral("Ponto de execução"));
   advTrackBarMediaTrack->setToolTip(QStringLiteral("Controle do ponto de execução"));
   advTrackBarMediaTrack->setRange(0, 0);
   lblTrackBeginTime = label("lblTrackBeginTime", QStringLiteral("00:00:00"));
@@ -144,6 +145,7 @@ TfrmBarPlay::TfrmBarPlay(QWidget* parent) : QWidget(parent) {
   controls->addWidget(label("lblVolume", QStringLiteral("Volume")));
   advTrackBarVolume = new QSlider(Qt::Horizontal, this);
   advTrackBarVolume->setObjectName(QStringLiteral("advTrackBarVolume"));
+  advTrackBarVolume->setAccessibleName(QStringLiteral("Volume"));
   advTrackBarVolume->setToolTip(QStringLiteral("Controle de volume"));
   advTrackBarVolume->setRange(0, 100);
   advTrackBarVolume->setMaximumWidth(120);

@@ -69,6 +69,7 @@ TfrmFileRename::TfrmFileRename(QWidget* parent) : TformBasic(parent) {
   FFolderModel->setRootPath(QStringLiteral("/"));
   cxShellTreeView1 = new QTreeView(split);
   cxShellTreeView1->setObjectName(QStringLiteral("cxShellTreeView1"));
+  cxShellTreeView1->setAccessibleName(QStringLiteral("Pastas"));
   cxShellTreeView1->setModel(FFolderModel);
   for (int c = 1; c < FFolderModel->columnCount(); ++c)
     cxShellTreeView1->hideColumn(c);
@@ -87,6 +88,7 @@ TfrmFileRename::TfrmFileRename(QWidget* parent) : TformBasic(parent) {
   options->addWidget(new QLabel(QStringLiteral("Máscara"), right));
   cxTextEditMask = new QLineEdit(QStringLiteral("*.*"), right);
   cxTextEditMask->setObjectName(QStringLiteral("cxTextEditMask"));
+  cxTextEditMask->setAccessibleName(QStringLiteral("Máscara"));
   options->addWidget(cxTextEditMask);
   auto* applyMask = new QPushButton(QStringLiteral("Aplicar máscara"), right);
   applyMask->setObjectName(QStringLiteral("cxBtnAplicarMascara"));
@@ -94,18 +96,22 @@ TfrmFileRename::TfrmFileRename(QWidget* parent) : TformBasic(parent) {
   connect(applyMask, &QPushButton::clicked, this, &TfrmFileRename::cxBtnAplicarMascaraClick);
   cxComboBox1 = new QComboBox(right);
   cxComboBox1->setObjectName(QStringLiteral("cxComboBox1"));
+  cxComboBox1->setAccessibleName(QStringLiteral("Modo de exibição"));
   cxComboBox1->addItems({"Icon", "List View", "Report", "Small Icons"});
   options->addWidget(cxComboBox1);
   options->addWidget(new QLabel(QStringLiteral("Altura"), right));
   cxTextEditIconHeight = new QLineEdit(QStringLiteral("48"), right);
   cxTextEditIconHeight->setObjectName(QStringLiteral("cxTextEditIconHeight"));
+  cxTextEditIconHeight->setAccessibleName(QStringLiteral("Altura"));
   options->addWidget(cxTextEditIconHeight);
   options->addWidget(new QLabel(QStringLiteral("Largura"), right));
   cxTextEditIconWidth = new QLineEdit(QStringLiteral("48"), right);
   cxTextEditIconWidth->setObjectName(QStringLiteral("cxTextEditIconWidth"));
+  cxTextEditIconWidth->setAccessibleName(QStringLiteral("Largura"));
   options->addWidget(cxTextEditIconWidth);
   cxComboBox2 = new QComboBox(right);
   cxComboBox2->setObjectName(QStringLiteral("cxComboBox2"));
+  cxComboBox2->setAccessibleName(QStringLiteral("Tamanho dos ícones"));
   cxComboBox2->addItems({"32x32", "48x48", "96x96", "128x128"});
   cxComboBox2->setCurrentIndex(1);
   options->addWidget(cxComboBox2);
@@ -121,6 +127,7 @@ TfrmFileRename::TfrmFileRename(QWidget* parent) : TformBasic(parent) {
   FListViews = new QStackedWidget(right);
   cxShellListView1 = new QListView(FListViews);
   cxShellListView1->setObjectName(QStringLiteral("cxShellListView1"));
+  cxShellListView1->setAccessibleName(QStringLiteral("Arquivos"));
   cxShellListView1->setModel(FListModel);
   cxShellListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   cxShellListView1->setAccessibleName(QStringLiteral("Arquivos da pasta"));

@@ -11,6 +11,7 @@
 #include "util/LetEventsRun.h"
 #include "util/Util.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -156,6 +157,7 @@ void TfrmFileRenameA::BuildRenamePage() {
   cxBtnCarregar = button(start, QStringLiteral("Carregar"), "cxBtnCarregar", &TfrmFileRenameA::cxBtnCarregarClick);
   s->addWidget(cxBtnCarregar, 2, 3);
   cxTextEditNameToCopy = Named(new QLineEdit(start), "cxTextEditNameToCopy");
+  cxTextEditNameToCopy->setAccessibleName(QStringLiteral("Arquivo selecionado"));
   cxTextEditNameToCopy->setReadOnly(true);
   s->addWidget(cxTextEditNameToCopy, 3, 0, 1, 4);
   auto* hint = new QLabel(QStringLiteral("Ao definir o novo nome do arquivo não inclua a extensão, pois a mesma será "
@@ -170,12 +172,15 @@ void TfrmFileRenameA::BuildRenamePage() {
   auto* g = new QGridLayout(global);
   g->addWidget(new QLabel(QStringLiteral("Prefixo global"), global), 0, 0);
   cxTextEditPrefixGlobal = Named(new QLineEdit(global), "cxTextEditPrefixGlobal");
+  cxTextEditPrefixGlobal->setAccessibleName(QStringLiteral("Prefixo global"));
   g->addWidget(cxTextEditPrefixGlobal, 0, 1);
   g->addWidget(new QLabel(QStringLiteral("Sufixo global"), global), 1, 0);
   cxTextEditSufixGlobal = Named(new QLineEdit(global), "cxTextEditSufixGlobal");
+  cxTextEditSufixGlobal->setAccessibleName(QStringLiteral("Sufixo global"));
   g->addWidget(cxTextEditSufixGlobal, 1, 1);
   g->addWidget(new QLabel(QStringLiteral("Separador"), global), 2, 0);
   cxTextEditSeparador = Named(new QLineEdit(QStringLiteral(" - "), global), "cxTextEditSeparador");
+  cxTextEditSeparador->setAccessibleName(QStringLiteral("Separador"));
   g->addWidget(cxTextEditSeparador, 2, 1);
   cxCheckBoxUsarSeparador = check(global, QStringLiteral("Usar separador"), "cxCheckBoxUsarSeparador", true);
   g->addWidget(cxCheckBoxUsarSeparador, 3, 0);
@@ -211,15 +216,18 @@ void TfrmFileRenameA::BuildRenamePage() {
   auto* f = new QGridLayout(folder);
   f->addWidget(new QLabel(QStringLiteral("Nome da pasta"), folder), 0, 0);
   cxTextEditFolderNewName = Named(new QLineEdit(folder), "cxTextEditFolderNewName");
+  cxTextEditFolderNewName->setAccessibleName(QStringLiteral("Nome da pasta"));
   f->addWidget(cxTextEditFolderNewName, 0, 1);
   lblOndeCriar =
       Named(new TClickLabel(QStringLiteral("Onde Criar..."), folder, [this] { lblOndeCriarClick(); }), "lblOndeCriar");
   f->addWidget(lblOndeCriar, 1, 0);
   cxTextEditFolderNewPath = Named(new QLineEdit(folder), "cxTextEditFolderNewPath");
+  cxTextEditFolderNewPath->setAccessibleName(QStringLiteral("Onde Criar..."));
   f->addWidget(cxTextEditFolderNewPath, 1, 1);
   f->addWidget(button(folder, QStringLiteral("Criar pasta"), "cxBtnCriarPasta", &TfrmFileRenameA::cxBtnCriarPastaClick),
                2, 0);
   cxComboBoxNewFolders = Named(new QComboBox(folder), "cxComboBoxNewFolders");
+  cxComboBoxNewFolders->setAccessibleName(QStringLiteral("Pastas criadas"));
   f->addWidget(cxComboBoxNewFolders, 2, 1);
   f->addWidget(new QLabel(QStringLiteral("Atribuir a: "), folder), 3, 0);
   auto* radios = new QHBoxLayout;
@@ -253,9 +261,11 @@ void TfrmFileRenameA::BuildRenamePage() {
   auto* q = new QGridLayout(search);
   q->addWidget(new QLabel(QStringLiteral("O que buscar"), search), 0, 0);
   cxTextEditSearch = Named(new QLineEdit(search), "cxTextEditSearch");
+  cxTextEditSearch->setAccessibleName(QStringLiteral("O que buscar"));
   q->addWidget(cxTextEditSearch, 0, 1);
   q->addWidget(new QLabel(QStringLiteral("Onde buscar"), search), 1, 0);
   cxComboBoxSearch = Named(new QComboBox(search), "cxComboBoxSearch");
+  cxComboBoxSearch->setAccessibleName(QStringLiteral("Onde buscar"));
   cxComboBoxSearch->addItems(
       {"Pasta Velha", "Pasta Nova", "Nome Velho", "Nome Novo", "Prefix individual", "Sufix individual"});
   cxComboBoxSearch->setCurrentText(QStringLiteral("Nome Velho"));
@@ -287,6 +297,10 @@ void TfrmFileRenameA::BuildRenamePage() {
 
   FGrid = new TRenameGridModel(this);
   advStrGrid1 = Named(new QTableView(top), "advStrGrid1");
+  advStrGrid1->setAccessibleName(QStringLiteral("Arquivos"));
+  advStrGrid1->setTabKeyNavigation(false); // arrows move between cells; Tab goes on to the next control
+  if (auto* corner = advStrGrid1->findChild<QAbstractButton*>())
+    corner->setAccessibleName(QStringLiteral("Selecionar tudo"));
   advStrGrid1->setModel(FGrid);
   advStrGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   advStrGrid1->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -75,7 +75,8 @@ TFrameTop::TFrameTop(QWidget* parent) : QFrame(parent) {
   FClose = new QPushButton(QStringLiteral("X"), this);
   FClose->setObjectName(QStringLiteral("btnCloseForm"));
   FClose->setFixedSize(36, kFrameHeight);
-  FClose->setFocusPolicy(Qt::NoFocus);
+  FClose->setFocusPolicy(Qt::TabFocus); // Tab reaches it; a click leaves the focus where it was
+  FClose->setAccessibleName(QStringLiteral("Fechar"));
   FClose->setCursor(Qt::PointingHandCursor);
   FClose->setStyleSheet(
       QStringLiteral("QPushButton#btnCloseForm { border: none; background: white; color: #006d7f; font-weight: bold; }"
@@ -120,6 +121,9 @@ void TFrameTop::FitTitle() {
 void TFrameTop::p_FrameTopTitle(const QString& aTitle) {
   FFrametopTitle = aTitle;
   FTitle->setText(aTitle);
+  // A screen reader names the form after its title.
+  if (parentWidget())
+    parentWidget()->setAccessibleName(aTitle);
   FitTitle();
   QPalette palette = FTitle->palette();
   palette.setColor(QPalette::WindowText, Qt::white);

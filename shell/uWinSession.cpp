@@ -1,5 +1,6 @@
 #include "shell/uWinSession.h"
 
+#include "shell/uKeyboardAccess.h"
 #include "shell/ufrmBasic.h"
 #include "util/Dialogs.h"
 
@@ -133,6 +134,7 @@ void TWinButton::ShowFormSafe() {
 
 void TWinButton::HideFormSafe() {
   IgnoringFailures([this] {
+    Shell::ForgetCovered(FWinControl);
     if (FWinControl)
       FWinControl->hide();
   });
@@ -200,6 +202,7 @@ void TWinButton::Restore() {
     IgnoringFailures([this] {
       if (FWinControl)
         FWinControl->raise();
+      Shell::FocusFirstControl(FWinControl);
     });
     FWinState = winFront;
   }

@@ -1,6 +1,7 @@
 #include "shell/ufrmBasic.h"
 
 #include "shell/uFrameTop.h"
+#include "shell/uKeyboardAccess.h"
 
 #include <QGuiApplication>
 #include <QLayout>
@@ -11,6 +12,7 @@
 
 TformBasic::TformBasic(QWidget* parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("Zenva -"));
+  Shell::EnableKeyboardAccess();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -149,6 +151,7 @@ void ShowForm(QWidget* aForm) {
     stacked->setCurrentWidget(aForm);
   aForm->show();
   aForm->raise();
+  FocusFirstControl(aForm);
 }
 
 } // namespace Shell

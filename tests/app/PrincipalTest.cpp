@@ -300,7 +300,10 @@ TEST_F(PrincipalTest, ControlPanelTwiceCreatesNoDoubles) {
     EXPECT_EQ(panel->Button(i)->Name(), QString::fromUtf8(captions[i]));
     EXPECT_FALSE(panel->Button(i)->iCanClose());
   }
-  EXPECT_TRUE(panel->Button(2)->iForm()->isVisible()) << "the second call shows the windows again";
+  // The second call shows the windows again; the last one shown lies on top and alone is shown.
+  EXPECT_EQ(panel->Button(2)->WinState(), winMaximized) << "the second call shows the windows again";
+  EXPECT_TRUE(panel->Button(5)->iForm()->isVisible());
+  EXPECT_FALSE(panel->Button(2)->iForm()->isVisible()) << "a form under another is not shown";
   EXPECT_EQ(window.Sugestoes()->p_SMTPConfig(), window.SMTPConfig());
   EXPECT_EQ(window.NotesA()->p_SMTPConfig(), window.SMTPConfig());
   EXPECT_EQ(window.NotesA()->p_User(), "ana") << "the notes follow the user logged in at each call";

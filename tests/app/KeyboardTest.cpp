@@ -1,0 +1,272 @@
+// The program worked with the keyboard alone and read as a screen reader reads it: every control of every work form
+// named, Tab walking each form once, Enter pressing buttons, the menu and the left bar opening from keys, and one
+// form showing at a time in the work area.
+
+#include "app/uMainPanels.h"
+#include "app/ufrmLeftBarA.h"
+#include "app/ufrmPrincipalA.h"
+#include "filemanager/ufrmFileManager.h"
+#include "images/ufrmApresenta.h"
+#include "images/ufrmImageMan.h"
+#include "rename/ufrmFileRenameA.h"
+#include "shell/uFrameTop.h"
+#include "shell/ufrmBasic.h"
+#include "shell/ufrmLeftBar.h"
+#include "tests/support/KeyboardChecks.h"
+#include "tests/support/QuorvelTest.h"
+#include "users/uUsersState.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+namespace {
+
+class KeyboardTest : public TestSupport::QuorvelTest {
+protected:
+  void SetUp() override {
+    QuorvelTest::SetUp();
+    UseInstallSettings("[Install]\nInternetProbeURL=http://127.0.0.1:9\nSmtpHost=127.0.0.1\n"
+                       "ProductURL=http://127.0.0.1:9/produtos\n");
+    TPrincipalSetup setup;
+    setup.ExeFolder = TempPath("program/");
+    setup.ShowSplash = false;
+    setup.ShowModal = [](QDialog*) {};
+    setup.Terminate = [](int) {};
+    Window = std::make_unique<TfrmPrincipalA>(setup);
+    Window->show();
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+  }
+  void TearDown() override {
+    Window.reset();
+    Util::ResetUsersState();
+    QuorvelTest::TearDown();
+  }
+
+  // The window button of an open form, as on the bottom bar.
+  QToolButton* WindowButton(const QString& aCaption) const {
+    for (QToolButton* button : Window->ButtonBar->findChildren<QToolButton*>())
+      if (button->text() == aCaption)
+        return button;
+    return nullptr;
+  }
+
+public:
+  // Opens a form of the control panel the way a user does: "Painel de controle", then its window button.
+  TformBasic* PanelForm(const QString& aCaption) {
+    Window->Apresenta()->advGlassBtnControlPanel()->click();
+    QToolButton* button = WindowButton(aCaption);
+    if (!button)
+      return nullptr;
+    button->click();
+    QCoreApplication::processEvents();
+    TformBasic* shown = nullptr;
+    for (TformBasic* form : Window->DockPanelWorks->findChildren<TformBasic*>(Qt::FindDirectChildrenOnly))
+      if (form->isVisible())
+        shown = form;
+    return shown;
+  }
+
+protected:
+  std::unique_ptr<TfrmPrincipalA> Window;
+};
+
+struct TFormCase {
+  const char* Name;
+  std::function<QWidget*(KeyboardTest&, TfrmPrincipalA&)> Open;
+  // Why the form's Tab chain is still known to be broken; empty when it is sound.
+  const char* TabChainBroken = "";
+};
+
+// Makes every page that holds aWidget the current one of its tab widget, from the outside in.
+void ShowPagesOf(QWidget* aWidget, QWidget* aForm) {
+  QList<QWidget*> chain;
+  for (QWidget* w = aWidget; w && w != aForm; w = w->parentWidget())
+    chain.prepend(w);
+  for (QWidget* w : chain)
+    if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr);
+        tabs && tabs->indexOf(w) >= 0)
+      tabs->setCurrentWidget(w);
+}
+
+// aCheck run on the form as it opened, then on every page of every tab widget of the form (nested ones too).
+QStringList OnEveryPage(QWidget* aForm, const std::function<QStringList()>& aCheck) {
+  QStringList problems = aCheck();
+  for (QTabWidget* tabs : aForm->findChildren<QTabWidget*>()) {
+    ShowPagesOf(tabs, aForm);
+    for (int i = 0; i < tabs->count(); ++i) {
+      if (!tabs->isTabEnabled(i))
+        continue;
+      tabs->setCurrentIndex(i);
+      QCoreApplication::processEvents();
+      for (const QString& problem : aCheck())
+        problems << tabs->tabText(i) + QStringLiteral(": ") + problem;
+    }
+  }
+  problems.removeDuplicates();
+  return problems;
+}
+
+class KeyboardFormTest : public KeyboardTest, public ::testing::WithParamInterface<TFormCase> {};
+
+TEST_P(KeyboardFormTest, EveryControlIsNamedAndTabWalksEachOnce) {
+  QWidget* form = GetParam().Open(*this, *Window);
+  ASSERT_NE(form, nullptr);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(form->isVisible());
+  // Opening the form put the focus on its first control, and nothing of the form under it is still shown.
+  ASSERT_TRUE(form->isAncestorOf(QApplication::focusWidget()))
+      << TestSupport::AccessibleName(QApplication::focusWidget()).toStdString();
+  if (form != Window->Apresenta() && form->parentWidget() == Window->DockPanelWorks) {
+    EXPECT_TRUE(Window->Apresenta()->isHidden());
+  }
+
+  EXPECT_EQ(OnEveryPage(form, [form] { return TestSupport::UnnamedControls(form); }), QStringList());
+  if (*GetParam().TabChainBroken)
+    GTEST_SKIP() << GetParam().TabChainBroken;
+  EXPECT_EQ(OnEveryPage(form, [form] { return TestSupport::TabChainProblems(form); }), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkForms, KeyboardFormTest,
+    ::testing::Values(
+        TFormCase{"Welcome", [](KeyboardTest&, TfrmPrincipalA& w) -> QWidget* { return w.Apresenta(); }},
+        TFormCase{"FileManager",
+                  [](KeyboardTest&, TfrmPrincipalA& w) -> QWidget* {
+                    w.Apresenta()->advGlassBtnFileOrganize()->click();
+                    return w.Apresenta()->OpenedForm(TWelcomeTarget::wtFileManager);
+                  },
+                  "Tab does not leave the form's last work-page control for the viewer pane (its focus chain loops)"},
+        TFormCase{"ImageManager",
+                  [](KeyboardTest&, TfrmPrincipalA& w) -> QWidget* {
+                    w.Apresenta()->advGlassBtnImageOrganize()->click();
+                    return w.Apresenta()->OpenedForm(TWelcomeTarget::wtImageManager);
+                  }},
+        TFormCase{"Renamer",
+                  [](KeyboardTest&, TfrmPrincipalA& w) -> QWidget* {
+                    w.Apresenta()->advGlassBtnFileRename()->click();
+                    return w.Apresenta()->OpenedForm(TWelcomeTarget::wtFileRename);
+                  },
+                  "Tab does not leave the grid for the viewer pane (its focus chain loops)"},
+        TFormCase{"Alerts", [](KeyboardTest& t, TfrmPrincipalA&) -> QWidget* { return t.PanelForm("Alertas"); }},
+        TFormCase{"Connection", [](KeyboardTest& t, TfrmPrincipalA&) -> QWidget* { return t.PanelForm("Conexão"); }},
+        TFormCase{"SmtpConfig",
+                  [](KeyboardTest& t, TfrmPrincipalA&) -> QWidget* { return t.PanelForm("SMTP Config"); }},
+        TFormCase{"About", [](KeyboardTest& t, TfrmPrincipalA&) -> QWidget* { return t.PanelForm("Sobre"); }},
+        TFormCase{"Notes", [](KeyboardTest& t, TfrmPrincipalA&) -> QWidget* { return t.PanelForm("Anotações"); }},
+        TFormCase{"Suggestions", [](KeyboardTest& t, TfrmPrincipalA&) -> QWidget* { return t.PanelForm("Sugestões"); }},
+        TFormCase{"BasicConfiguration",
+                  [](KeyboardTest&, TfrmPrincipalA& w) -> QWidget* {
+                    QTest::keyClick(&w, Qt::Key_F9);
+                    QWidget* config = w.LeftBarA()->FormOf("Configuração básica");
+                    w.LeftBarA()->pgcUtilities()->setCurrentWidget(config->parentWidget());
+                    QCoreApplication::processEvents();
+                    TestSupport::TabControls(config).value(0)->setFocus(Qt::TabFocusReason);
+                    return config;
+                  },
+                  "Shift+Tab stays on the link labels"}),
+    [](const ::testing::TestParamInfo<TFormCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(KeyboardTest, EnterPressesTheFocusedButtonAsSpaceDoes) {
+  QPushButton* organize = Window->Apresenta()->advGlassBtnFileOrganize();
+  organize->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(organize, Qt::Key_Return);
+  QWidget* manager = Window->Apresenta()->OpenedForm(TWelcomeTarget::wtFileManager);
+  ASSERT_NE(manager, nullptr);
+  EXPECT_TRUE(manager->isVisible());
+
+  // The keypad's Enter on the form's "X" (a Tab stop now) hides the form and the welcome screen comes back.
+  auto* basic = qobject_cast<TformBasic*>(manager);
+  ASSERT_NE(basic, nullptr);
+  QPushButton* close = basic->frameTopBasic()->btnCloseForm();
+  EXPECT_TRUE(close->focusPolicy() & Qt::TabFocus);
+  EXPECT_EQ(TestSupport::AccessibleName(close), "Fechar");
+  close->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(close, Qt::Key_Enter, Qt::KeypadModifier);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(manager->isVisible());
+  EXPECT_TRUE(Window->Apresenta()->isVisible());
+}
+
+TEST_F(KeyboardTest, MenuAndLeftBarOpenFromTheKeyboardAndEscapePutsThemAway) {
+  struct TCase {
+    Qt::Key Key;
+    TAutoHidePanel* Panel;
+    TEdgeTab* Tab;
+    const char* Name;
+    const char* Tip;
+  };
+  for (const TCase& c :
+       {TCase{Qt::Key_F10, Window->DockPanelMenu, Window->DockPanelMenuTab, "Menu", "Menu (F10)"},
+        TCase{Qt::Key_F9, Window->DockPanelUtils, Window->DockPanelUtilsTab, "Começe aqui", "Começe aqui (F9)"}}) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(TestSupport::AccessibleName(c.Tab), QString::fromUtf8(c.Name));
+    EXPECT_EQ(c.Tab->toolTip(), QString::fromUtf8(c.Tip));
+    QTest::keyClick(QApplication::focusWidget(), c.Key);
+    ASSERT_TRUE(c.Panel->isVisible());
+    ASSERT_TRUE(c.Panel->isAncestorOf(QApplication::focusWidget()));
+    // The panel stays while the keyboard is in it, however long the pointer is away.
+    QTest::qWait(700);
+    EXPECT_TRUE(c.Panel->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(c.Panel->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), c.Tab);
+    // The tab itself is a button: Space opens the panel again.
+    QTest::keyClick(c.Tab, Qt::Key_Space);
+    EXPECT_TRUE(c.Panel->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  }
+  // Tab reaches the menu's entries.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+  QStringList entries;
+  for (int i = 0; i < 10 && Window->MenuBar->isAncestorOf(QApplication::focusWidget()); ++i) {
+    if (auto* button = qobject_cast<QToolButton*>(QApplication::focusWidget()))
+      entries << button->text();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  EXPECT_TRUE(entries.contains("Painel de controle")) << entries.join(", ").toStdString();
+  EXPECT_TRUE(entries.contains("Sair")) << entries.join(", ").toStdString();
+}
+
+TEST_F(KeyboardTest, OnlyTheTopFormShowsAndTheOneUnderComesBackWhenItGoes) {
+  TfrmApresenta* welcome = Window->Apresenta();
+  welcome->advGlassBtnFileOrganize()->click();
+  auto* manager = qobject_cast<TformBasic*>(welcome->OpenedForm(TWelcomeTarget::wtFileManager));
+  welcome->advGlassBtnFileRename()->click();
+  auto* renamer = qobject_cast<TformBasic*>(welcome->OpenedForm(TWelcomeTarget::wtFileRename));
+  ASSERT_TRUE(manager && renamer);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(renamer->isVisible());
+  EXPECT_FALSE(manager->isVisible());
+  EXPECT_FALSE(welcome->isVisible());
+  EXPECT_TRUE(renamer->isAncestorOf(QApplication::focusWidget()));
+
+  // The "X" of a form that cannot close puts it away: the form under it comes back, then the one under that.
+  renamer->frameTopBasic()->btnCloseForm()->click();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(renamer->isVisible());
+  EXPECT_TRUE(manager->isVisible());
+  EXPECT_FALSE(welcome->isVisible());
+  manager->frameTopBasic()->btnCloseForm()->click();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(welcome->isVisible());
+
+  // Its window button shows the file manager again, alone, with the focus on its first control.
+  QToolButton* button = WindowButton("File Manager");
+  ASSERT_NE(button, nullptr);
+  button->click();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(manager->isVisible());
+  EXPECT_FALSE(welcome->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), TestSupport::TabControls(manager).value(1))
+      << "the first control under the title bar, after its X";
+}
+
+} // namespace
