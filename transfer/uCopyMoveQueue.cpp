@@ -257,7 +257,7 @@ void TCopyMoveQueue::addItens(const QStringList& aNames) {
   // The window is not put on screen here: callers hide it again at once and show it modally afterwards, and a
   // window mapped, unmapped and mapped again in quick succession may be left unmapped by the window manager while
   // its modal loop holds the program. It is mapped once, by exec.
-  ui->cxPBarOperation->setMaximum(std::max(0, int(aNames.size()) - 1));
+  ui->cxPBarOperation->setMaximum(std::max(1, int(aNames.size()) - 1)); // 0 would draw a busy bar
   for (int i = 0; i < aNames.size(); ++i) {
     ui->cxPBarOperation->setValue(i);
     Util::LetEventsRun();
@@ -414,7 +414,7 @@ void TCopyMoveQueue::RunRows(TRunKind aKind, const TRowStep& aStep) {
   FHasFailed = false;
   if (!tree)
     FCopyList.clear();
-  ui->cxPBarOperation->setMaximum(std::max(0, FRows->Count() - 1));
+  ui->cxPBarOperation->setMaximum(std::max(1, FRows->Count() - 1)); // 0 would draw a busy bar
   ui->cxPBarOperation->setValue(0);
   ui->cxPBarFile->setValue(0);
   RunStarting();
@@ -808,7 +808,7 @@ void TCopyMoveQueue::DeleteUndo() {
 // folder that was there before the run stays.
 void TCopyMoveQueue::TreeUndo() {
   RunStarting();
-  ui->cxPBarOperation->setMaximum(std::max(0, FRows->Count() - 1));
+  ui->cxPBarOperation->setMaximum(std::max(1, FRows->Count() - 1)); // 0 would draw a busy bar
   QList<int> rows;
   QStringList folders;
   QStringList leftAlone; // the folders of rows the undo leaves alone stay, even empty

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QThread>
@@ -138,6 +139,15 @@ TEST_F(CopyMoveQueue, RepeatedFolderIsMadeEvenWhenNoNameIsTakenAndTakesFreeNames
   auto second = MakeQueue({coCopy, coFolderRepeatedCreate}, {FBase + "/a.txt\tRaiz\tBase"});
   second->Start();
   EXPECT_EQ(FilesBelow(FDest), (QStringList{"Repetidas/A.TXT", "Repetidas/a (0).txt", "a.txt"}));
+}
+
+TEST_F(CopyMoveQueue, AOneRowQueueShowsAProgressBarNotABusyOne) {
+  auto queue = MakeQueue({coCopy}, {FBase + "/a.txt\tRaiz\tBase"});
+  auto* bar = queue->findChild<QProgressBar*>("cxPBarOperation");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_GT(bar->maximum(), bar->minimum()) << "a range of 0 to 0 draws an endless busy bar";
+  queue->Start();
+  EXPECT_GT(bar->maximum(), bar->minimum());
 }
 
 TEST_F(CopyMoveQueue, OperationWordsRowsAndDetails) {
