@@ -7,7 +7,7 @@ namespace TestSupport {
 void TScriptedChoices::Install() { Util::SetDialogs(this); }
 
 Util::TAnswer TScriptedChoices::YesNoCancel(const QString& text, const QString& caption) {
-  FDialogs.Shown.append({QStringLiteral("Question"), caption, text});
+  FDialogs.Shown.append({QStringLiteral("Question"), caption, text, QString()});
   if (Choices.isEmpty()) {
     ADD_FAILURE() << "unexpected Yes/No/Cancel question: " << text.toStdString();
     return Util::anCancel;

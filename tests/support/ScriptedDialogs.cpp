@@ -26,7 +26,7 @@ bool TScriptedDialogs::Question(const QString& text, const QString& caption, boo
 }
 
 int TScriptedDialogs::Choose(const QString& text, const QString& caption, const QStringList& buttons) {
-  Shown.append({QStringLiteral("Choose"), caption, text});
+  Shown.append({QStringLiteral("Choose"), caption, text, QString()});
   return Choices.isEmpty() ? int(buttons.size()) - 1 : Choices.dequeue();
 }
 
