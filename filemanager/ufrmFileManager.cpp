@@ -1116,7 +1116,7 @@ void TfrmFileManager::cxComboBoxContainerFoldersChange(int aIndex) {
 }
 
 void TfrmFileManager::pmLimparListaClick() {
-  if (FPlayStatus == plPlaying || !CatalogueMayGo())
+  if (FPlayStatus == plPlaying)
     return;
   FContainer->Clear();
   edtPastaBase->clear();
@@ -1276,10 +1276,6 @@ void TfrmFileManager::closeEvent(QCloseEvent* event) {
   if (FPlayStatus == plPlaying) {
     FCloseAfterLoad = true;
     cxBtnContainerStopClick();
-    event->ignore();
-    return;
-  }
-  if (!CatalogueMayGo()) {
     event->ignore();
     return;
   }

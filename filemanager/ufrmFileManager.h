@@ -156,12 +156,8 @@ public:
   // A double click on an entry and "Documentar item": the documentation dialog of the first selected entry.
   void cxCheckListBoxContainerDblClick();
   void cxComboBoxCatListPropertiesChange();
-  // The catalogue question of a drop of aFolder: true when the drop ends there (the catalogue was updated, or the
-  // user kept the modified catalogue).
+  // The catalogue question of a drop of aFolder: true when the catalogue was updated instead of a load.
   bool CatalogueDropQuestion(const QString& aFolder);
-  // Before a modified catalogue is cleared, replaced or closed: asks whether to save it. False when it must stay
-  // ("Cancelar", or a save that failed).
-  bool CatalogueMayGo();
 
   TContainerModel* Container() const { return FContainer; }
   TViewerPane* Viewer() const { return FViewer; }

@@ -11,7 +11,6 @@
 #include "util/Dialogs.h"
 #include "util/LetEventsRun.h"
 #include "util/Util.h"
-#include "util/YesNoCancel.h"
 
 #include <QComboBox>
 #include <QDirIterator>
@@ -48,14 +47,6 @@ QString WithSlash(const QString& aText) { return Util::SetTrailingChar(aText, QL
 bool HoldsNoFiles(const QString& aFolder) {
   QDirIterator it(aFolder, QDir::Files | QDir::Hidden | QDir::System);
   return !it.hasNext();
-}
-
-// A folder entry's text without the note a load may put after it ("; (Vazio) " and the like).
-QString FolderTextOf(const QString& aShown) {
-  const qsizetype note = aShown.lastIndexOf(QLatin1String("; ("));
-  if (note > 0 && aShown.at(note - 1) == QLatin1Char('/') && aShown.endsWith(QLatin1String(") ")))
-    return aShown.left(note);
-  return aShown;
 }
 
 // Moves the page of that caption from one page control to another at aPosition, keeping whether its tab shows.
@@ -370,33 +361,12 @@ void TfrmFileManager::cxBtnSaveWorkClick() {
   }
   FCatalogo = true;
   SetCatalogueControls(true);
-  Util::Dialogs().Information(QStringLiteral("Catálogo salvo: ") + name);
-}
-
-bool TfrmFileManager::CatalogueMayGo() {
-  if (!FCatalogo || !FCatalogoA || FCatalogoA->p_Modified() != emModified)
-    return true;
-  const QString name = FCatalogoA->p_Name();
-  switch (Util::AskYesNoCancel(QStringLiteral("O catálogo \"") + name +
-                               QStringLiteral("\" tem alterações que não foram salvas.\n"
-                                              "Salvar antes de continuar?"))) {
-  case Util::anYes: {
-    QPointer<TfrmFileManager> self(this);
-    cxBtnSaveWorkClick();
-    // A successful save replaces the catalogue object with an unmodified one; a failed one keeps it as it was.
-    return self && FCatalogoA && FCatalogoA->p_Modified() == emNotModified;
-  }
-  case Util::anNo:
-    return true;
-  default:
-    return false;
-  }
 }
 
 // ---- Load ----
 
 void TfrmFileManager::cxBtnLoadWorkClick() {
-  if (FPlayStatus == plPlaying || cxComboBoxCatList->currentIndex() < 0 || !CatalogueMayGo())
+  if (FPlayStatus == plPlaying || cxComboBoxCatList->currentIndex() < 0)
     return;
   const QString name = cxComboBoxCatList->currentText();
   std::shared_ptr<TCatalogo> catalogo;
@@ -505,16 +475,17 @@ bool TfrmFileManager::CatalogueDropQuestion(const QString& aFolder) {
   if (!FCatalogo || !FCatalogoA)
     return false;
   const bool sameBase = ContainerTexts::NormalBase(FCatalogoA->p_PastaBase()) == ContainerTexts::NormalBase(aFolder);
-  if (sameBase && Util::Dialogs().Question(
-                      QStringLiteral("Foi detectado que você está trabalhando com um catálogo. Deseja atualizar?"),
-                      QString(), true)) {
-    cxBtnCatAtualizeClick();
-    return true;
-  }
-  // The folder's load replaces the catalogue in the container.
-  if (CatalogueMayGo())
+  if (!sameBase) {
+    if (FCatalogoA->p_Modified() == emModified &&
+        Util::Dialogs().Question(QStringLiteral("O catálogo atual foi modificado. Salvar?"), QString(), true))
+      cxBtnSaveWorkClick();
     return false;
-  edtPastaBase->setText(FCatalogoA->p_PastaBase());
+  }
+  if (!Util::Dialogs().Question(
+          QStringLiteral("Foi detectado que você está trabalhando com um catálogo. Deseja atualizar?"), QString(),
+          true))
+    return false;
+  cxBtnCatAtualizeClick();
   return true;
 }
 
@@ -545,7 +516,7 @@ void TfrmFileManager::cxBtnCatAtualizeClick() {
   QString lastShort;
   for (int i = 0; i < rows; ++i) {
     if (FContainer->IconIndex(i) == kFolderIcon)
-      folderShown.insert(FolderTextOf(FContainer->Text(i)));
+      folderShown.insert(FContainer->Text(i));
     const TContainerItem* item = FContainer->Item(i);
     if (!item || (i > 0 && item->p_ShortFolder() == lastShort))
       continue;
@@ -586,24 +557,14 @@ void TfrmFileManager::cxBtnCatAtualizeClick() {
     }
     const QFileInfo info = walker.fileInfo();
     const bool link = info.isSymLink() || path.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive);
-    // A load leaves out the folders of the base named like archives, and all they hold: so does the update.
-    if (const QStringView inside = QStringView(path).mid(baseLength); !inside.isEmpty()) {
-      const qsizetype slash = inside.indexOf(QLatin1Char('/'));
-      const QStringView top = slash < 0 ? inside : inside.left(slash);
-      if ((slash >= 0 || (info.isDir() && !info.isSymLink())) && Util::IsArchiveFile(top.toString()) &&
-          QFileInfo(base + QLatin1Char('/') + top.toString()).isDir())
-        continue;
-    }
     if (info.isDir() && !info.isSymLink()) {
       const QString folderText = path.mid(baseLength) + QLatin1Char('/');
       foundFolders.insert(folderText);
-      // A folder counts as shown whatever note follows its text: a load without sorting leaves empty folders
-      // unmarked, and a folder that could not be read carries a note of its own.
-      if (folderShown.contains(folderText))
-        continue;
       const QString expected = !QFileInfo(path).isReadable() ? folderText + ContainerTexts::kUnreadableMark
                                : HoldsNoFiles(path)          ? folderText + kVazio
                                                              : folderText;
+      if (folderShown.contains(expected))
+        continue;
       const QString itemText = MakeItemText(path, true);
       auto item = std::make_shared<TContainerItem>(itemText, kFolderIcon);
       item->setShortFolder(itemText);
@@ -611,7 +572,7 @@ void TfrmFileManager::cxBtnCatAtualizeClick() {
       const int node = plan.Insert(raiz, false, expected, kFolderIcon, std::move(item));
       if (raiz < 0)
         runs.remove(-1);
-      folderShown.insert(folderText);
+      folderShown.insert(expected);
       const auto first = firstOf.find(WithSlash(itemText));
       if (first == firstOf.end())
         firstOf.insert(WithSlash(itemText), node);

@@ -3,129 +3,8 @@
 #include "shell/ufrmBasic.h"
 
 #include <QAbstractButton>
-#include <QScrollArea>
-#include <QTabBar>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
-#include <functional>
-
-namespace {
-
-// The left bar's page control: tells when a page comes or goes, so the page buttons follow.
-class TPageControl : public QTabWidget {
-public:
-  using QTabWidget::QTabWidget;
-  std::function<void()> OnPagesChanged;
-
-protected:
-  void tabInserted(int) override { Changed(); }
-  void tabRemoved(int) override { Changed(); }
-
-private:
-  void Changed() {
-    if (OnPagesChanged)
-      OnPagesChanged();
-  }
-};
-
-// The names of the bar's pages as buttons in rows that wrap, one row after another, so that every name reads whole
-// in the bar's narrow width (a single row of tabs would cut or scroll them). The page control's own tab bar is
-// hidden; these buttons choose its pages and follow which pages are shown.
-class TPageButtons : public QWidget {
-public:
-  TPageButtons(QTabWidget* aPages, QWidget* parent) : QWidget(parent), FPages(aPages) {
-    setObjectName(QStringLiteral("pgcUtilitiesButtons"));
-    setAccessibleName(QStringLiteral("Páginas"));
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-    setStyleSheet(
-        QStringLiteral("QToolButton { border: 1px solid #9cc9dd; border-radius: 4px; padding: 2px 5px; margin: 0px;"
-                       " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f5fbfe, stop:1 #d3eaf5); }"
-                       "QToolButton:checked { background: white; border-color: #1b93a8; color: #064f5e; }"
-                       "QToolButton:hover { background: #d9f2f7; }"));
-    connect(aPages, &QTabWidget::currentChanged, this, [this] { Refresh(); });
-  }
-
-  // Rebuilds the buttons from the pages: one per page whose tab is shown, the current one checked.
-  void Refresh() {
-    while (FButtons.size() > FPages->count())
-      delete FButtons.takeLast();
-    while (FButtons.size() < FPages->count()) {
-      auto* button = new QToolButton(this);
-      button->setCheckable(true);
-      button->setFocusPolicy(Qt::TabFocus);
-      const int index = int(FButtons.size());
-      connect(button, &QToolButton::clicked, this, [this, index] {
-        FPages->setCurrentIndex(index);
-        Refresh();
-      });
-      FButtons.append(button);
-    }
-    for (int i = 0; i < FButtons.size(); ++i) {
-      QToolButton* button = FButtons[i];
-      button->setText(FPages->tabText(i));
-      button->setObjectName(QStringLiteral("btnPage") + FPages->tabText(i));
-      button->setChecked(i == FPages->currentIndex());
-      button->setVisible(FPages->isTabVisible(i));
-    }
-    updateGeometry();
-    Arrange(width(), true);
-  }
-
-  bool hasHeightForWidth() const override { return true; }
-  int heightForWidth(int aWidth) const override { return Arrange(aWidth, false); }
-  QSize sizeHint() const override { return {RowWidth(), Arrange(qMax(width(), 1), false)}; }
-  QSize minimumSizeHint() const override {
-    int widest = 0;
-    for (const QToolButton* button : FButtons)
-      if (!button->isHidden())
-        widest = qMax(widest, button->sizeHint().width());
-    return {widest + 2 * kGap, heightForWidth(widest + 2 * kGap)};
-  }
-
-protected:
-  void resizeEvent(QResizeEvent*) override { Arrange(width(), true); }
-
-private:
-  static constexpr int kGap = 2;
-
-  // The width of all shown buttons in one row.
-  int RowWidth() const {
-    int width = kGap;
-    for (const QToolButton* button : FButtons)
-      if (!button->isHidden())
-        width += button->sizeHint().width() + kGap;
-    return width;
-  }
-  // Places the shown buttons in rows no wider than aWidth (when aApply) and returns the height they take.
-  int Arrange(int aWidth, bool aApply) const {
-    int x = kGap;
-    int y = kGap;
-    int rowHeight = 0;
-    for (QToolButton* button : FButtons) {
-      if (button->isHidden())
-        continue;
-      const QSize size = button->sizeHint();
-      if (x > kGap && x + size.width() + kGap > aWidth) {
-        x = kGap;
-        y += rowHeight + kGap;
-        rowHeight = 0;
-      }
-      if (aApply)
-        button->setGeometry(x, y, size.width(), size.height());
-      x += size.width() + kGap;
-      rowHeight = qMax(rowHeight, size.height());
-    }
-    return rowHeight == 0 ? 0 : y + rowHeight + kGap;
-  }
-
-  QTabWidget* FPages;
-  QList<QToolButton*> FButtons;
-};
-
-} // namespace
 
 // ---- TcxTab ----
 
@@ -135,17 +14,7 @@ TcxTab::TcxTab(const QString& aName, QTabWidget* aPGC, QWidget* aForm) : FForm(a
   if (aPGC)
     aPGC->addTab(FTab, aName);
   if (aForm) {
-    // The bar is narrow and often short: the form takes the page's width and scrolls when the height runs out, so
-    // no text or button is cut off.
-    auto* layout = new QVBoxLayout(FTab);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(FTab);
-    scroll->setObjectName(QStringLiteral("scroll") + aName);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    layout->addWidget(scroll);
-    scroll->setWidget(aForm);
+    Shell::DockFilling(aForm, FTab);
     aForm->show();
   }
 }
@@ -166,8 +35,6 @@ void TcxTab::Show(bool aShow) {
   if (index < 0)
     return;
   FPgc->setTabVisible(index, aShow);
-  if (auto* buttons = FPgc->parentWidget() ? FPgc->parentWidget()->findChild<TPageButtons*>() : nullptr)
-    buttons->Refresh();
   if (!aShow)
     return;
   for (int i = 0; i < FPgc->count(); ++i) {
@@ -232,16 +99,11 @@ TfrmLeftBar::TfrmLeftBar(QWidget* parent) : QWidget(parent) {
   setPalette(palette);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* pages = new TPageControl(this);
-  FPages = pages;
+  FPages = new QTabWidget(this);
   FPages->setObjectName(QStringLiteral("pgcUtilities"));
   FPages->setTabShape(QTabWidget::Triangular);
   FPages->setDocumentMode(true);
-  FPages->tabBar()->hide();
-  auto* buttons = new TPageButtons(FPages, this);
-  pages->OnPagesChanged = [buttons] { buttons->Refresh(); };
-  layout->addWidget(buttons);
-  layout->addWidget(FPages, 1);
+  layout->addWidget(FPages);
   FTabs = std::make_unique<TcxTabManager>(FPages);
   FTabs->OnFormClose([this] { emit HideRequested(); });
 }

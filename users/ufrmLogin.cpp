@@ -14,8 +14,6 @@ namespace {
 const QString kLogar = QStringLiteral("Logar");
 const QString kSair = QStringLiteral("Sair");
 constexpr int kRecentCount = 5;
-// Presses while logged out after which, with "Errar 3x recuperar a senha" ticked, a wrong password opens recovery.
-constexpr int kTriesBeforeRecovery = 3;
 
 QStringList ListTexts(const QListWidget* aList) {
   QStringList texts;
@@ -137,34 +135,19 @@ void TfrmLogin::Logar() {
   }
   if (!FUsrExist) {
     // 4. Not registered: the registration page.
-    ShowLoginInfo(QString());
     UsersForms::DockAndShow(FLeftBar, UsersForms::kPageRegistro);
-  } else if (FCountTentativas >= kTriesBeforeRecovery && ui->chkErrar3->isChecked()) {
+  } else if (FCountTentativas > 2 && ui->chkErrar3->isChecked()) {
     // 5. The third wrong password leads to recovery.
-    ShowLoginInfo(QStringLiteral("Senha incorreta. Use a recuperação de senha."));
     UsersForms::DockAndShow(FLeftBar, UsersForms::kPageRecuperacao);
     FCountTentativas = 0;
     ui->lblEsqueciSenha->setEnabled(false);
   } else {
-    // 6. A wrong password says so, and how many tries remain before recovery opens.
-    QString text = QStringLiteral("Senha incorreta.");
-    if (ui->chkErrar3->isChecked()) {
-      const int left = kTriesBeforeRecovery - FCountTentativas;
-      text += left == 1 ? QStringLiteral(" Resta 1 tentativa antes da recuperação de senha.")
-                        : QStringLiteral(" Restam %1 tentativas antes da recuperação de senha.").arg(left);
-    }
-    ShowLoginInfo(text);
+    // 6. No message on a wrong password: the link is the only sign.
     ui->lblEsqueciSenha->setEnabled(true);
   }
 }
 
-void TfrmLogin::ShowLoginInfo(const QString& aText) {
-  ui->lblLoginInfo->setText(aText);
-  ui->lblLoginInfo->setVisible(!aText.isEmpty());
-}
-
 void TfrmLogin::LoggedIn(const QString& aLogin) {
-  ShowLoginInfo(QString());
   FLoggedIn = true;
   Util::Logged = true;
   Util::CurrentUser = aLogin;

@@ -58,8 +58,6 @@ private:
   void LoggedIn(const QString& aLogin);
   void PutInRecent(const QString& aLogin);
   void ReloadRecent();
-  // The line under "Logar" that explains a refused login; empty hides it.
-  void ShowLoginInfo(const QString& aText);
 
   int FCountTentativas = 0;
   QString FSection;

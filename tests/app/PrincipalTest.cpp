@@ -500,7 +500,7 @@ TEST_F(PrincipalTest, BasicConfigurationReadsWholeInTheLeftBarAndItsCloseButtonH
   ASSERT_EQ(window.DockPanelUtils->width(), 220);
   auto* config = qobject_cast<TformBasic*>(window.LeftBarA()->FormOf("Configuração básica"));
   ASSERT_NE(config, nullptr);
-  window.LeftBarA()->ShowTab("Configuração básica", true);
+  window.LeftBarA()->pgcUtilities()->setCurrentWidget(config->parentWidget());
   QCoreApplication::processEvents();
 
   for (QAbstractButton* button : config->findChildren<QAbstractButton*>()) {

@@ -6,24 +6,18 @@
 #include "filemanager/ufrmDocItem.h"
 #include "filemanager/ufrmFileManager.h"
 #include "tests/support/QuorvelTest.h"
-#include "tests/support/ScriptedChoices.h"
 #include "util/Util.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
-#include <QUrl>
 
 namespace {
 
@@ -37,7 +31,6 @@ protected:
     Base = TempPath("dados/Arq");
     WriteFile(Base + "/a.txt", "a");
     WriteFile(Base + "/ItemDoc", "b");
-    choices.Install();
   }
 
   template <typename T> static T* Child(TfrmFileManager& form, const char* name) {
@@ -88,7 +81,6 @@ protected:
   }
 
   QString Base;
-  TestSupport::TScriptedChoices choices{dialogs};
 };
 
 QString Key(const QString& name, const QString& type, const QStringList& values) {
@@ -119,7 +111,7 @@ TEST_F(CatalogTest, SaveWritesTheExactDocumentAndTheListFile) {
   Document(form, 2, "Doc do item", {"Para que serve:", "  guardar  ", ""});
   EXPECT_EQ(Icons(form), QList<int>({52, 50, 120})) << "a documented generic file";
   SaveAs(form, "Meu");
-  EXPECT_EQ(dialogs.Texts(), QStringList({"Catálogo salvo: Meu"}));
+  EXPECT_TRUE(dialogs.Texts().isEmpty()) << dialogs.Texts().join(" | ").toStdString();
   EXPECT_TRUE(form.p_Catalogo());
 
   const QString folder = Base + "/";
@@ -235,7 +227,6 @@ TEST_F(CatalogTest, UpdateOfAVanishedBaseFolderChangesNothing) {
   TfrmFileManager form;
   ASSERT_TRUE(form.DropItem(Base));
   SaveAs(form, "Sumiu");
-  dialogs.Shown.clear();
   ASSERT_TRUE(QDir().rename(Base, Base + "-movida"));
   form.cxBtnCatAtualizeClick();
   EXPECT_EQ(dialogs.Texts(), QStringList({"Não é um caminho válido!" + Base}));
@@ -257,7 +248,6 @@ TEST_F(CatalogTest, ADropOfTheSameFolderUpdatesTheCatalogueAndPararStopsLoadAndU
 
   // "Parar carregamento" between two entries ends a load and an update where they are.
   Choose(form, "Drop");
-  choices.Choices.enqueue(Util::anNo); // the update's result is not kept
   QTimer::singleShot(0, &form, [&form] { form.cxBtnContainerStopClick(); });
   form.cxBtnLoadWorkClick();
   EXPECT_EQ(form.Container()->Count(), 0);
@@ -336,150 +326,6 @@ TEST_F(CatalogTest, DroppedFilesGoUnderRelatedDocumentsInReverseOrder) {
   dialog.edtFilesDropFiles({"/d", "/e"});
   EXPECT_EQ(dialog.DescLines(),
             QStringList({"x", "Documentos relacionados:", "Documentos relacionados:", "", "/e", "/d"}));
-}
-
-// A catalogue with unsaved changes (documentation or an update) is never dropped without a question: "Limpar a
-// Lista", "Carregar", a drop of another folder and closing the form each ask; "Sim" saves, "Não" discards and
-// "Cancelar" keeps the container and the changes as they are.
-TEST_F(CatalogTest, AModifiedCatalogueIsSavedDiscardedOrKeptAsTheUserAnswers) {
-  const QString other = TempPath("dados/Outra");
-  WriteFile(other + "/z.txt", "z");
-  enum TWay { wLimpar, wCarregar, wDrop, wClose };
-  const char* const names[] = {"Limpar a Lista", "Carregar", "drop", "close"};
-  for (TWay way : {wLimpar, wCarregar, wDrop, wClose}) {
-    for (Util::TAnswer answer : {Util::anYes, Util::anNo, Util::anCancel}) {
-      const std::string label = std::string(names[way]) + " / answer " + std::to_string(int(answer));
-      QFile::remove(CatalogueFile("Mod"));
-      QFile::remove(ListFilePath());
-      TfrmFileManager form;
-      form.show();
-      ASSERT_TRUE(form.DropItem(Base));
-      Child<QLineEdit>(form, "cxTextEditCatName")->setText("Mod");
-      Child<QPushButton>(form, "cxBtnSaveWork")->click();
-      Document(form, Row(form, "a.txt"), "Guardado?", {"texto"});
-      ASSERT_EQ(form.p_CatalogoA()->p_Modified(), emModified);
-      dialogs.Shown.clear();
-      choices.Choices.enqueue(answer);
-
-      bool closed = false;
-      switch (way) {
-      case wLimpar:
-        form.findChild<QAction*>("pmLimparLista")->trigger();
-        break;
-      case wCarregar:
-        Choose(form, "Mod");
-        Child<QPushButton>(form, "cxBtnLoadWork")->click();
-        break;
-      case wDrop: {
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(other)});
-        QWidget* viewport = Child<QListView>(form, "cxCheckListBoxContainer")->viewport();
-        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &drop);
-        QApplication::processEvents();
-        break;
-      }
-      case wClose:
-        closed = form.close();
-        break;
-      }
-      ASSERT_EQ(dialogs.Texts("Question"),
-                QStringList({"O catálogo \"Mod\" tem alterações que não foram salvas.\nSalvar antes de continuar?"}))
-          << label;
-      EXPECT_TRUE(choices.Choices.isEmpty()) << label;
-
-      const bool kept = answer == Util::anCancel;
-      TCatalogo stored("Mod", QString());
-      ASSERT_EQ(stored.p_Count(), 3) << label;
-      EXPECT_EQ(stored.Item(1)->p_Doc()->p_HasDoc(), answer == Util::anYes) << label;
-      if (answer == Util::anYes) {
-        EXPECT_EQ(dialogs.Texts("Information"), QStringList({"Catálogo salvo: Mod"})) << label;
-      }
-      if (kept) {
-        EXPECT_EQ(Texts(form), QStringList({"Arq/", "a.txt", "ItemDoc"})) << label;
-        EXPECT_EQ(form.p_CatalogoA()->p_Modified(), emModified) << label;
-        EXPECT_TRUE(form.Container()->Item(1)->p_HasDoc()) << label;
-        EXPECT_EQ(Child<QLineEdit>(form, "edtPastaBase")->text(), Base) << label;
-        EXPECT_FALSE(closed) << label;
-        continue;
-      }
-      switch (way) {
-      case wLimpar:
-        EXPECT_EQ(form.Container()->Count(), 0) << label;
-        break;
-      case wCarregar:
-        EXPECT_EQ(Texts(form), QStringList({"Arq/", "a.txt", "ItemDoc"})) << label;
-        EXPECT_EQ(form.Container()->Item(1)->p_HasDoc(), answer == Util::anYes) << label;
-        break;
-      case wDrop:
-        EXPECT_EQ(Texts(form), QStringList({"Outra/", "z.txt"})) << label;
-        EXPECT_FALSE(form.p_Catalogo()) << label;
-        break;
-      case wClose:
-        EXPECT_TRUE(closed) << label;
-        break;
-      }
-    }
-  }
-}
-
-TEST_F(CatalogTest, WhatAnUpdateFoundIsOfferedForSavingBeforeTheListIsCleared) {
-  TfrmFileManager form;
-  ASSERT_TRUE(form.DropItem(Base));
-  SaveAs(form, "Atual");
-  WriteFile(Base + "/novo.txt", "n");
-  Child<QPushButton>(form, "cxBtnCatAtualize")->click();
-  ASSERT_EQ(form.Container()->Count(), 4);
-  dialogs.Shown.clear();
-  choices.Choices.enqueue(Util::anYes);
-  form.findChild<QAction*>("pmLimparLista")->trigger();
-  EXPECT_EQ(form.Container()->Count(), 0);
-  EXPECT_EQ(TCatalogo("Atual", QString()).p_Count(), 4) << "the new entry was saved";
-
-  // Nothing changed since: no question.
-  Choose(form, "Atual");
-  Child<QPushButton>(form, "cxBtnLoadWork")->click();
-  dialogs.Shown.clear();
-  form.findChild<QAction*>("pmLimparLista")->trigger();
-  EXPECT_TRUE(dialogs.Shown.isEmpty());
-  EXPECT_EQ(form.Container()->Count(), 0);
-}
-
-// A load and the update right after it walk by the same rules: nothing is new and nothing is missing, whatever the
-// folder holds (empty folders, folders of empty folders only, hidden entries, a folder named like an archive,
-// links).
-TEST_F(CatalogTest, AnUpdateRightAfterALoadFindsNothingNewOrMissing) {
-  WriteFile(Base + "/Sub/b.txt", "b");
-  QDir().mkpath(Base + "/Sub/Funda");
-  QDir().mkpath(Base + "/Vazia");
-  QDir().mkpath(Base + "/SoPastas/X");
-  QDir().mkpath(Base + "/SoPastas/Y/Z");
-  WriteFile(Base + "/.oculta/c.txt", "c");
-  WriteFile(Base + "/fotos.zip/d.txt", "d");
-  WriteFile(Base + "/Sub/Funda/e.txt", "e");
-  QFile::link(Base + "/Sub", Base + "/atalho");
-  QFile::link(Base + "/Sub/b.txt", Base + "/SoPastas/Y/link.txt");
-  for (bool sortFolders : {true, false}) {
-    QFile::remove(CatalogueFile("Igual"));
-    QFile::remove(ListFilePath());
-    TfrmFileManager form;
-    form.findChild<QCheckBox*>("cxCheckBoxSortFolders")->setChecked(sortFolders);
-    ASSERT_TRUE(form.DropItem(Base));
-    const QStringList loaded = Texts(form);
-    SaveAs(form, "Igual");
-    Child<QPushButton>(form, "cxBtnCatAtualize")->click();
-    EXPECT_EQ(Child<QLabel>(form, "lblContainerStatus")->text(), "Atualizado. Novos: 0; ausentes: 0")
-        << "sorted folders: " << sortFolders;
-    EXPECT_EQ(Texts(form), loaded) << "sorted folders: " << sortFolders;
-
-    // And the same after the catalogue is loaded back.
-    Choose(form, "Igual");
-    Child<QPushButton>(form, "cxBtnLoadWork")->click();
-    Child<QPushButton>(form, "cxBtnCatAtualize")->click();
-    EXPECT_EQ(Child<QLabel>(form, "lblContainerStatus")->text(), "Atualizado. Novos: 0; ausentes: 0")
-        << "sorted folders: " << sortFolders;
-    EXPECT_EQ(Texts(form), loaded) << "sorted folders: " << sortFolders;
-  }
 }
 
 } // namespace

@@ -71,7 +71,7 @@ TEST_F(FormsTest, LeftBarPagesAreDockedOncePerExactName) {
   EXPECT_EQ(bar.pgcUtilities()->currentIndex(), 0) << "the first page with that caption, ignoring case";
   bar.ShowTab("Vendas", false);
   EXPECT_FALSE(bar.pgcUtilities()->isTabVisible(1));
-  EXPECT_TRUE(bar.pgcUtilities()->widget(0)->isAncestorOf(login)) << "the form lies on its page";
+  EXPECT_EQ(login->parentWidget(), bar.pgcUtilities()->widget(0));
 }
 
 TEST_F(FormsTest, PlayBarHostTakesTwoBarsAndRefusesToClose) {
