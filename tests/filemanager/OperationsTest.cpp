@@ -268,6 +268,7 @@ TEST_F(OperationsTest, ContainerMenuDeletesSendFilesToTheTrashAfterOneQuestion) 
   form->findChild<QLineEdit*>(QStringLiteral("cxTextEditCatName"))->setText("cat");
   form->cxBtnSaveWorkClick();
   ASSERT_TRUE(form->p_Catalogo());
+  dialogs.Shown.clear();
   form->pmApagarMarcadosClick();
   EXPECT_TRUE(QFile::exists(Base + "/a.txt"));
   EXPECT_EQ(dialogs.Texts(), QStringList({"Não disponivel para catálogo"}));
