@@ -198,7 +198,7 @@ def main():
     for button, title in (("Alertas", "Zenva - Configuração do sistema de alertas"),
                           ("Conexão", "Zenva - Configuração de checagem de comunicação"),
                           ("SMTP Config", "Zenva - Configuração de feedback"),
-                          ("Sobre", "Zenva -"),
+                          ("Sobre", "Zenva - Sobre"),
                           ("Anotações", "Zenva - Anotações e ToDo List"),
                           ("Sugestões", "Zenva - Sugestões e afins...")):
         press(frame, button)
