@@ -80,6 +80,14 @@ protected:
   template <typename T> static T* Child(TfrmFileManager& form, const char* name) {
     return form.findChild<T*>(QString::fromLatin1(name));
   }
+  // Clicks a row of the shown container as a user does (with Ctrl, it is added to the selection).
+  void ClickRow(TfrmFileManager& form, int row, Qt::KeyboardModifiers keys = {}) {
+    auto* list = Child<QListView>(form, "cxCheckListBoxContainer");
+    if (!form.isVisible())
+      form.show();
+    list->scrollTo(form.Container()->index(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, keys, list->visualRect(form.Container()->index(row)).center());
+  }
   void Select(TfrmFileManager& form, int row) {
     auto* list = Child<QListView>(form, "cxCheckListBoxContainer");
     list->selectionModel()->select(form.Container()->index(row), QItemSelectionModel::ClearAndSelect);
@@ -415,8 +423,7 @@ TEST_F(FileManagerTest, TextKindsShowAsTextWithTheirColouring) {
   TfrmFileManager form;
   ASSERT_TRUE(form.DropItem(Base + "/Textos"));
   for (const auto& c : cases) {
-    Select(form, int(Texts(form).indexOf(QString::fromLatin1(c.Name))));
-    form.cxCheckListBoxContainerClick();
+    ClickRow(form, int(Texts(form).indexOf(QString::fromLatin1(c.Name))));
     EXPECT_EQ(form.Viewer()->CurrentPage(), "Text File") << c.Name;
     EXPECT_EQ(form.Viewer()->StylerLanguage(), QString::fromLatin1(c.Language)) << c.Name;
     EXPECT_EQ(form.Viewer()->advmemoTXT()->text(), QString::fromLatin1(c.Bytes)) << c.Name;
@@ -430,18 +437,15 @@ TEST_F(FileManagerTest, FoldersNamedLikeFilesShowTheirFactsAndTheFirstSelectedEn
     WriteFile(Base + "/Kinds/" + name + "/dentro.txt", "x");
   TfrmFileManager form;
   ASSERT_TRUE(form.DropItem(Base + "/Kinds"));
-  auto* list = Child<QListView>(form, "cxCheckListBoxContainer");
   for (const char* name : {"chart.js/", "fotos.jpg/", "som.mp3/"}) {
     const int row = int(Texts(form).indexOf(QString::fromLatin1(name)));
     ASSERT_GE(row, 0) << name;
-    Select(form, row);
-    EXPECT_NO_THROW(form.cxCheckListBoxContainerClick()) << name;
+    EXPECT_NO_THROW(ClickRow(form, row)) << name;
     EXPECT_EQ(form.Viewer()->CurrentPage(), "Other Files") << name;
     EXPECT_EQ(form.Viewer()->mmoFileInfo()->toPlainText().split('\n').first(), QString("Pasta: ") + name);
   }
-  Select(form, 0);
-  list->selectionModel()->select(form.Container()->index(3), QItemSelectionModel::Select);
-  form.cxCheckListBoxContainerClick();
+  ClickRow(form, 0);
+  ClickRow(form, 3, Qt::ControlModifier);
   EXPECT_EQ(form.p_FileName(), Base + "/Kinds/chart.js") << "row 0 is the first selected";
 }
 
@@ -461,8 +465,7 @@ TEST_F(FileManagerTest, DisplaysOfAFinishedLoadAreNotStale) {
   auto* stop = Child<QPushButton>(form, "cxBtnContainerStop");
   EXPECT_FALSE(stop->isEnabled());
   ASSERT_TRUE(form.DropItem(Base));
-  Select(form, int(Texts(form).indexOf("leia.txt")));
-  form.cxCheckListBoxContainerClick();
+  ClickRow(form, int(Texts(form).indexOf("leia.txt")));
   ASSERT_EQ(form.Viewer()->CurrentPage(), "Text File");
   bool stopEnabledDuringLoad = false;
   QTimer::singleShot(0, &form, [&] { stopEnabledDuringLoad = stop->isEnabled(); });
@@ -474,7 +477,6 @@ TEST_F(FileManagerTest, DisplaysOfAFinishedLoadAreNotStale) {
   EXPECT_GT(bar->maximum(), 0);
   EXPECT_FALSE(stop->isEnabled());
   QTest::mouseClick(stop, Qt::LeftButton);
-  form.cxBtnContainerStopClick();
   EXPECT_EQ(Child<QLabel>(form, "lblContainerStatus")->text(), "Finalizado");
 }
 
@@ -509,7 +511,7 @@ TEST_F(FileManagerTest, LoadFromTheCatalogueTab) {
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     if (Child<QLabel>(form, "lblContainerStatus")->text() == "Outros componentes. Aguarde por favor!")
-      form.cxBtnContainerStopClick();
+      Child<QPushButton>(form, "cxBtnContainerStop")->click();
   });
   poll.start(0);
   Util::SelectPageByCaption(folders, "Container");
