@@ -1171,6 +1171,12 @@ void TfrmFileManager::cxCheckListBoxContainerClick() {
   setWindowTitle(FFIleName);
   if (FFIleName.isEmpty())
     return;
+  // The entry's file may have gone since the entry was made (a run just deleted or moved it, and the viewer
+  // follows the current entry a moment later): there is nothing to show, and nothing the user did wrong.
+  if (!QFileInfo::exists(FFIleName)) {
+    FViewer->SelectPage(QStringLiteral("No select"));
+    return;
+  }
   // A folder entry is a folder whatever its name looks like ("som.mp3/", "chart.js/").
   const TContainerItem* item = FContainer->Item(row);
   const bool folder = item ? item->p_Type() == citFolder : FContainer->IconIndex(row) == kFolderIcon;

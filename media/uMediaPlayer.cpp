@@ -15,14 +15,27 @@ QStringList& Arguments() {
   return arguments;
 }
 
-libvlc_instance_t* NewInstance() {
+// One libVLC instance per argument list, made on first use and kept until the program ends: libVLC asks for one
+// instance per process, and a new play bar then starts without loading the plugins again. The list is never
+// destroyed, so the instances stay reachable while static objects are torn down at exit.
+libvlc_instance_t* SharedInstance() {
+  static QMutex lock;
+  static auto* instances = new QList<QPair<QStringList, libvlc_instance_t*>>;
+  QMutexLocker locker(&lock);
+  const QStringList arguments = Arguments();
+  for (const auto& made : *instances)
+    if (made.first == arguments)
+      return made.second;
   std::vector<QByteArray> bytes;
-  for (const QString& argument : Arguments())
+  for (const QString& argument : arguments)
     bytes.push_back(argument.toLocal8Bit());
   std::vector<const char*> argv;
   for (const QByteArray& b : bytes)
     argv.push_back(b.constData());
-  return libvlc_new(int(argv.size()), argv.data());
+  libvlc_instance_t* instance = libvlc_new(int(argv.size()), argv.data());
+  if (instance)
+    instances->append({arguments, instance});
+  return instance;
 }
 } // namespace
 
@@ -30,13 +43,7 @@ void SetVlcArguments(const QStringList& aArguments) { Arguments() = aArguments; 
 
 QStringList VlcArguments() { return Arguments(); }
 
-bool VlcAvailable() {
-  libvlc_instance_t* instance = NewInstance();
-  if (!instance)
-    return false;
-  libvlc_release(instance);
-  return true;
-}
+bool VlcAvailable() { return SharedInstance() != nullptr; }
 
 } // namespace Media
 
@@ -141,10 +148,7 @@ struct TMediaPlayer::TPrivate {
       libvlc_media_player_release(Player);
       Player = nullptr;
     }
-    if (Instance) {
-      libvlc_release(Instance);
-      Instance = nullptr;
-    }
+    Instance = nullptr; // shared, kept until the program ends
   }
 };
 
@@ -154,7 +158,7 @@ const libvlc_event_type_t TMediaPlayer::TPrivate::kEvents[6] = {
 
 TMediaPlayer::TMediaPlayer(QObject* parent) : QObject(parent), d(std::make_shared<TPrivate>()) {
   d->Owner = this;
-  d->Instance = Media::NewInstance();
+  d->Instance = Media::SharedInstance();
   if (!d->Instance)
     return;
   d->Player = libvlc_media_player_new(d->Instance);

@@ -339,6 +339,10 @@ TEST_F(FileManagerTest, EntryClickChoosesTheViewerPage) {
   form.cxCheckListBoxContainerClick();
   EXPECT_EQ(viewer->CurrentPage(), "Other Files");
   EXPECT_TRUE(viewer->mmoFileInfo()->toPlainText().startsWith("dados.bin\n"));
+  // A file that went after the load (a run deleted it while the viewer followed) shows nothing and raises nothing.
+  ASSERT_TRUE(QFile::remove(Base + "/dados.bin"));
+  EXPECT_NO_THROW(form.cxCheckListBoxContainerClick());
+  EXPECT_EQ(viewer->CurrentPage(), "No select");
 
   // The root header: its name, the base folder and the files directly in it.
   Select(form, rowOf("base/"));
