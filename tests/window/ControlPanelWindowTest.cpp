@@ -12,6 +12,7 @@
 #include "users/uUsersState.h"
 #include "util/Util.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -87,9 +88,14 @@ TEST_F(ControlPanelWindowTest, WindowButtonsFitTheirCaptionsAndTitlesAreWhole) {
   for (QToolButton* button : window.findChildren<QToolButton*>())
     if (button->text() == "Sobre" && button->isVisible())
       QTest::mouseClick(button, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window.SobreA()->isVisible(); }, 10000));
   auto* title = window.SobreA()->findChild<QLabel*>("FrameTopTitle");
   ASSERT_NE(title, nullptr);
+  // The form is on top: its title is what the screen shows at the title's place.
+  const auto onTop = [&] {
+    return title->isVisible() && QApplication::widgetAt(title->mapToGlobal(title->rect().center())) == title;
+  };
+  ASSERT_TRUE(QTest::qWaitFor(onTop, 10000)) << "the about form did not come to the top";
+  LetRun(200);
   EXPECT_TRUE(title->text().startsWith("Zenva - Sobre")) << title->text().toStdString();
   ExpectWholeTitle(title);
   WindowTest::Screenshot("control-panel-window-buttons");

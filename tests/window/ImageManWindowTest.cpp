@@ -47,8 +47,10 @@ protected:
     qunsetenv("QUORVEL_HOME_TRASH_ONLY");
     QuorvelTest::TearDown();
   }
+  // The image manager open on the test's picture folder.
   void ShowForm() {
     form = std::make_unique<TfrmImageMan>();
+    form->p_ShellFolder(F);
     form->resize(1200, 820);
     form->show();
     ASSERT_TRUE(WindowTest::WaitMapped(form.get()));
@@ -148,7 +150,6 @@ TEST_F(ImageManWindowTest, CellsShowTheWholePictureAboveItsNameAndSelectWhereCli
   for (const Case& c : cases)
     Solid(c.Name, c.Size, c.Color);
   ShowForm();
-  form->p_ShellFolder(F);
   auto* view = W<QListView>("cxShellListView1");
   const auto indexOf = [view](const QString& aName) {
     const QModelIndex root = view->rootIndex();
@@ -179,7 +180,9 @@ TEST_F(ImageManWindowTest, CellsShowTheWholePictureAboveItsNameAndSelectWhereCli
   };
   const bool drawn = WaitUntil(allDrawn, 20000);
   WindowTest::Screenshot(QStringLiteral("image-manager-thumbnails"));
-  ASSERT_TRUE(drawn) << "the cells never showed their pictures";
+  ASSERT_TRUE(drawn) << "the cells never showed their pictures; folder " << form->p_ShellFolder().toStdString()
+                     << " rows " << view->model()->rowCount(view->rootIndex()) << " root "
+                     << view->rootIndex().data().toString().toStdString();
 
   const int textHeight = view->fontMetrics().height();
   for (const Case& c : cases) {
@@ -215,6 +218,7 @@ TEST_F(ImageManWindowTest, CellsShowTheWholePictureAboveItsNameAndSelectWhereCli
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected.first().data().toString(), click.Name);
   }
+  QTest::qWait(300); // the selection drawn before the picture is taken; nothing is checked on it
   WindowTest::Screenshot(QStringLiteral("image-manager-thumbnail-selected"));
 }
 
@@ -226,7 +230,6 @@ TEST_F(ImageManWindowTest, AnAutomaticDeleteAsksFirstRunsOnceAndItsQueueIsOnScre
   const QString a = Solid("a.png", {40, 30}, Qt::red);
   const QString b = Solid("b.png", {40, 30}, Qt::blue);
   ShowForm();
-  form->p_ShellFolder(F);
 
   // A new copying album named by the user, filled by a drop from another program, saved.
   ClickTab("cxpgcntrlImage", QStringLiteral("Album"));
