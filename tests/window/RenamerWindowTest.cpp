@@ -136,6 +136,7 @@ TEST_F(RenamerWindowTest, ReportIsADetailsViewWithColumns) {
   // A click on a row selects it, across the columns.
   QTest::mouseClick(report->viewport(), Qt::LeftButton, {}, report->visualRect(report->model()->index(2, 2)).center());
   EXPECT_TRUE(report->selectionModel()->isRowSelected(2, QModelIndex()));
+  QTest::qWait(500); // drawn before the picture is taken; nothing is checked on it
   WindowTest::Screenshot("renamer-report-view");
 
   PickView("Icon");
