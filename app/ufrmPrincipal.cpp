@@ -99,7 +99,7 @@ QTabBar#SessionBar::tab:selected {
 QTabBar#SessionBar::tab:hover { background: #e8f4fd; }
 QToolBar#ButtonBar { background: transparent; border: none; spacing: 3px; }
 QToolBar#ButtonBar QToolButton {
-  min-width: 100px; max-width: 100px; min-height: 21px; max-height: 21px;
+  min-height: 21px; max-height: 21px; /* the width is the button's own: 100, or what its caption needs */
   background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #cfe6f7);
   border: 1px solid #8fb8d8; border-radius: 3px; color: #183f5e; padding: 0 4px;
 }

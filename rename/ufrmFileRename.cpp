@@ -1,5 +1,6 @@
 #include "rename/ufrmFileRename.h"
 
+#include "media/uThumbModel.h"
 #include "shell/uQuorvelApplication.h"
 #include "util/Exceptions.h"
 #include "util/Util.h"
@@ -20,6 +21,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -31,6 +33,32 @@ static_assert(kIsFolderRole != QFileSystemModel::FilePathRole);
 // The columns of the details view ("Report"); the icon views show the first.
 enum TListColumn { lcName, lcSize, lcKind, lcDate, lcCount };
 
+// Draws a row's picture (a file's icon or a picture's thumbnail) within the view's icon size, aspect kept: a
+// thumbnail larger than the chosen size never spills over its neighbours.
+class TFitIconDelegate final : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+  void initStyleOption(QStyleOptionViewItem* aOption, const QModelIndex& aIndex) const override {
+    const QSize room = aOption->decorationSize;
+    QStyledItemDelegate::initStyleOption(aOption, aIndex);
+    const QSize own = aOption->decorationSize;
+    if (room.isValid() && (own.width() > room.width() || own.height() > room.height()))
+      aOption->decorationSize = own.scaled(room, Qt::KeepAspectRatio);
+  }
+};
+
+// The kind of a file as a file dialog words it; the type's name, or the extension, where no description is known.
+QString KindText(const QFileInfo& aInfo, const QMimeDatabase& aTypes) {
+  const QMimeType type = aTypes.mimeTypeForFile(aInfo);
+  if (!type.comment().isEmpty())
+    return type.comment();
+  if (type.isValid() && !type.isDefault())
+    return type.name();
+  return aInfo.suffix().isEmpty() ? QStringLiteral("Arquivo") : QStringLiteral("Arquivo ") + aInfo.suffix().toUpper();
+}
+
 // One row of the file list: the name (with its icon, full path and kind of entry), size, type and date.
 QList<QStandardItem*> ListRow(const QFileInfo& aInfo, const QIcon& aIcon, const QMimeDatabase& aTypes) {
   const bool folder = aInfo.isDir();
@@ -39,7 +67,7 @@ QList<QStandardItem*> ListRow(const QFileInfo& aInfo, const QIcon& aIcon, const 
   name->setData(aInfo.absoluteFilePath(), QFileSystemModel::FilePathRole);
   auto* size = new QStandardItem(folder ? QString() : Util::FormatFileSize(aInfo.size()));
   size->setData(int(Qt::AlignRight | Qt::AlignVCenter), Qt::TextAlignmentRole);
-  auto* kind = new QStandardItem(folder ? QStringLiteral("Pasta") : aTypes.mimeTypeForFile(aInfo).comment());
+  auto* kind = new QStandardItem(folder ? QStringLiteral("Pasta") : KindText(aInfo, aTypes));
   auto* date = new QStandardItem(QLocale().toString(aInfo.lastModified(), QLocale::ShortFormat));
   QList<QStandardItem*> row{name, size, kind, date};
   for (QStandardItem* item : row)
@@ -124,18 +152,22 @@ TfrmFileRename::TfrmFileRename(QWidget* parent) : TformBasic(parent) {
   FListModel = new QStandardItemModel(0, lcCount, this);
   FListModel->setHorizontalHeaderLabels({QStringLiteral("Nome"), QStringLiteral("Tamanho"), QStringLiteral("Tipo"),
                                          QStringLiteral("Data de modificação")});
+  FThumbs = new TThumbnailModel(this);
+  FThumbs->setSourceModel(FListModel);
   FListViews = new QStackedWidget(right);
   cxShellListView1 = new QListView(FListViews);
   cxShellListView1->setObjectName(QStringLiteral("cxShellListView1"));
   cxShellListView1->setAccessibleName(QStringLiteral("Arquivos"));
-  cxShellListView1->setModel(FListModel);
+  cxShellListView1->setModel(FThumbs);
+  cxShellListView1->setItemDelegate(new TFitIconDelegate(cxShellListView1));
   cxShellListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   cxShellListView1->setAccessibleName(QStringLiteral("Arquivos da pasta"));
   FListViews->addWidget(cxShellListView1);
   // "Report": the same rows as a details view with columns, as in a file dialog.
   FReportView = new QTreeView(FListViews);
   FReportView->setObjectName(QStringLiteral("cxShellListView1Report"));
-  FReportView->setModel(FListModel);
+  FReportView->setModel(FThumbs);
+  FReportView->setItemDelegate(new TFitIconDelegate(FReportView));
   FReportView->setRootIsDecorated(false);
   FReportView->setUniformRowHeights(true);
   FReportView->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -201,6 +233,7 @@ void TfrmFileRename::cxBtnAplicarMascaraClick() {
 }
 
 void TfrmFileRename::FillList() {
+  FThumbs->Reset();
   FListModel->removeRows(0, FListModel->rowCount());
   if (FFolder.isEmpty())
     return;

@@ -1,7 +1,7 @@
 #pragma once
 // The renamer's first page, "Com o que vou trabalhar": the folder tree, the file list of the chosen folder with
 // its mask, view ("Report" is a details view with name, size, type and date) and thumbnail size, and "Mostrar
-// Pastas".
+// Pastas". Pictures show their thumbnails from the shared cache, made off the user-interface thread.
 
 #include "shell/ufrmBasic.h"
 #include "util/SharedTypes.h"
@@ -18,6 +18,7 @@ class QStackedWidget;
 class QStandardItemModel;
 class QTabWidget;
 class QTreeView;
+class TThumbnailModel;
 
 class TfrmFileRename : public TformBasic {
   Q_OBJECT
@@ -55,6 +56,7 @@ private:
 
   QFileSystemModel* FFolderModel = nullptr;
   QStandardItemModel* FListModel = nullptr;
+  TThumbnailModel* FThumbs = nullptr;   // over FListModel: what both views show
   QStackedWidget* FListViews = nullptr; // the icon views' list or the details view
   QTreeView* FReportView = nullptr;
   QString FFolder;

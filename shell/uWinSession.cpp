@@ -26,6 +26,19 @@ template <typename F> void IgnoringFailures(F&& action) {
   }
 }
 
+// A window button: 100 wide, or wider when its caption needs it. It never gives up width to a crowded bar (its
+// least width is its whole width): a button that does not fit goes to the bar's extension menu whole.
+class TWinToolButton final : public QToolButton {
+public:
+  using QToolButton::QToolButton;
+  QSize sizeHint() const override {
+    QSize size = QToolButton::sizeHint();
+    size.setWidth(qMax(100, size.width()));
+    return size;
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 } // namespace
 
 // ---- TSessionStates ----
@@ -73,14 +86,12 @@ TWinButton::~TWinButton() {
 void TWinButton::Add(const QString& aCaption, const QString& aHint, const QString& aTagIndex) {
   FName = aCaption;
   if (FToolBar) {
-    FButton = new QToolButton(FToolBar);
+    FButton = new TWinToolButton(FToolBar);
     FButton->setObjectName(QStringLiteral("WinButton") + aTagIndex);
     FButton->setText(aCaption);
     FButton->setToolTip(aHint);
     FButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    // 100 wide, or wider when the caption needs it, so no caption is cut.
     FButton->setFixedHeight(21);
-    FButton->setMinimumWidth(100);
     connect(FButton, &QToolButton::clicked, this, &TWinButton::Click);
     FButtonAction = FToolBar->addWidget(FButton);
   }
