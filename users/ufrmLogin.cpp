@@ -7,6 +7,7 @@
 #include "util/Util.h"
 
 #include <QDir>
+#include <QMouseEvent>
 #include <exception>
 
 namespace {
@@ -32,6 +33,27 @@ void ShowLoginStatus(Ui::TfrmLoginContent& aUi, const QString& aText) {
   aUi.edtLoginSenha->setAccessibleDescription(aText);
 }
 
+// A click on a check box's label ticks the box, as a click on the box's own text would.
+class TTickOnClick final : public QObject {
+public:
+  TTickOnClick(QLabel* aLabel, QAbstractButton* aBox) : QObject(aLabel), FBox(aBox) {
+    aLabel->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
+    if (aEvent->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(aEvent)->button() == Qt::LeftButton &&
+        FBox->isEnabled()) {
+      FBox->click();
+      return true;
+    }
+    return QObject::eventFilter(aWatched, aEvent);
+  }
+
+private:
+  QAbstractButton* FBox;
+};
+
 } // namespace
 
 TfrmLogin::TfrmLogin(TfrmLeftBar* aLeftBar, QWidget* parent)
@@ -41,6 +63,7 @@ TfrmLogin::TfrmLogin(TfrmLeftBar* aLeftBar, QWidget* parent)
   p_FrameTopTitle(QStringLiteral("Zenva - Login"));
   ui->setupUi(NewClientContent());
   ui->lblLoginStatus->hide();
+  new TTickOnClick(ui->lblErrar3, ui->chkErrar3);
 
   connect(ui->btnLogar, &QPushButton::clicked, this, &TfrmLogin::btnLogarClick);
   connect(ui->cxLstBoxListaUsuario, &QListWidget::clicked, this,
