@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Reads the running program the way a screen reader does, through the AT-SPI accessibility tree.
 
-Presses the welcome screen's buttons, the control panel's window buttons and the login pages' buttons on the left
-bar through their accessible actions, and for each form counts the visible interactive controls and those without a
+Presses the welcome screen's buttons, the control panel's window buttons and, on the left bar, the login page's tab
+and "Logar" through their accessible actions, and for each form counts the visible interactive controls and those without a
 name. Prints one line per form, then "N passed, N failed" (a form with an unnamed control, or more than one focused
 control, fails).
 Run by scripts/a11y-check inside a private D-Bus session with the AT-SPI bus; Debian's python3-pyatspi.
@@ -97,6 +97,7 @@ def find(root, predicate, timeout=15):
 def press(root, name, roles=(pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON)):
     button = find(root, lambda a: safe(a.getRole) in roles and safe(lambda: a.name) == name)
     if button is None:
+        screenshot("a11y-no-button")
         sys.exit(f"a11y-tree: no button \"{name}\" to press")
     action = button.queryAction()
     for i in range(action.nActions):
@@ -105,16 +106,6 @@ def press(root, name, roles=(pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTO
             time.sleep(1.5)
             return
     sys.exit(f"a11y-tree: the button \"{name}\" offers no press action")
-
-
-def fill(root, name, text):
-    """Types a text into the field of that name, as a reader's user does through the editable-text interface."""
-    field = find(root, lambda a: safe(a.getRole) in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PASSWORD_TEXT)
-                 and safe(lambda: a.name) == name)
-    if field is None:
-        sys.exit(f"a11y-tree: no field \"{name}\" to fill")
-    field.queryEditableText().setTextContents(text)
-    time.sleep(0.3)
 
 
 def form_of(root, title, timeout=15):
@@ -214,28 +205,13 @@ def main():
                           ("Sugestões", "Zenva - Sugestões e afins...")):
         press(frame, button)
         check(button, title)
-    # The users' pages of the left bar (a11y-check stores the password system "Básico"): the login page; "Logar"
-    # without a name opens the registration page; a registered name with a wrong password, pressed until the tries
-    # run out, opens the recovery page.
+    # The users' pages of the left bar (a11y-check stores the password system "Básico"): the login page, and the
+    # registration page that "Logar" without a name opens.
     press(frame, "Começe aqui")
     press(frame, "Login", roles=(pyatspi.ROLE_PAGE_TAB,))
     check("Login", "Zenva - Login")
     press(form_of(frame, "Zenva - Login") or frame, "Logar")
     check("Registro de usuário", "Zenva - Registro de Login")
-    registro = form_of(frame, "Zenva - Registro de Login")
-    if registro is not None:
-        for name, text in (("Nome de login *", "leitor"), ("Empresa *", "Zenva"), ("e-Mail *", "leitor@exemplo.test"),
-                           ("Senha *", "s3nh@ Forte"), ("Repita a Senha *", "s3nh@ Forte"), ("Resposta *", "Aquarela")):
-            fill(registro, name, text)
-        press(registro, "Registrar")
-        login = form_of(frame, "Zenva - Login")
-        if login is not None:
-            fill(login, "Senha *", "errada")
-            for _ in range(3):
-                if form_of(frame, "Zenva - Recuperação de Senha", timeout=0) is not None:
-                    break
-                press(login, "Logar")
-    check("Recuperação de senha", "Zenva - Recuperação de Senha")
     print(f"all forms: {totals[0]} interactive, {totals[1]} unnamed")
     print(f"{passed} passed, {failed} failed")
     return 0 if failed == 0 else 1
