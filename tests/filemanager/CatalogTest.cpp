@@ -409,7 +409,7 @@ protected:
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(list->viewport(), &drop);
     QTest::qWait(0);
-    QTRY_COMPARE_WITH_TIMEOUT(form.p_PlayStatus(), plStoped, 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&form] { return form.p_PlayStatus() == plStoped; }, 20000));
   }
   static void ChooseInList(TfrmFileManager& form, const QString& name) {
     ClickTab(form, "cxpgcntrlFolders", "Catálogo");
@@ -455,14 +455,14 @@ protected:
     auto* menu = Child<QMenu>(form, "pmContainer");
     auto* list = Child<QListView>(form, "cxCheckListBoxContainer");
     menu->popup(list->viewport()->mapToGlobal(QPoint(10, 10)));
-    QTRY_VERIFY(menu->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 10000));
     QAction* chosen = nullptr;
     for (QAction* action : menu->actions())
       if (action->text() == caption)
         chosen = action;
     ASSERT_NE(chosen, nullptr);
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
-    QTRY_VERIFY(!menu->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 10000));
   }
   static QString Status(TfrmFileManager& form) { return Child<QLabel>(form, "lblContainerStatus")->text(); }
   static bool StoredDoc(const QString& name, const QString& shown) {

@@ -170,7 +170,11 @@ TEST_F(UsersFormsTest, WrongPasswordsAreToldAndLeadToRecoveryOnlyWhenAsked) {
 
   // Unticked: only the wrong password is told, and recovery never opens by itself.
   bar->ShowTab("Login", true);
-  Login()->findChild<QCheckBox*>("chkErrar3")->click();
+  // The option's text is a label of its own beside the box: a click on it unticks the box.
+  auto* errar3 = Login()->findChild<QCheckBox*>("chkErrar3");
+  QTest::mouseClick(Login()->findChild<QLabel*>("lblErrar3"), Qt::LeftButton);
+  EXPECT_FALSE(errar3->isChecked());
+  EXPECT_EQ(errar3->accessibleName(), "Errar 3x recuperar a senha");
   for (int i = 0; i < 3; ++i) {
     Press("ana", "errada");
     EXPECT_EQ(status->text(), wrong);
