@@ -192,6 +192,7 @@ TEST_F(MacroWindowTest, AReplayedCopyShowsItsQueueEndsAndTheMacroWindowAnswersMe
       EXPECT_EQ(window->p_MacroStatus(), msFinalizada);
       EXPECT_EQ(StatusOf(window), "Finalizada...");
       EXPECT_EQ(QDir(Dest).entryList(QDir::Files).size(), 41);
+      QTest::qWait(300); // the closed queue leaves the screen and the final status is drawn
       WindowTest::Screenshot(QStringLiteral("macro-replay-finished"));
     } else {
       EXPECT_TRUE(aborted);
