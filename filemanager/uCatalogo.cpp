@@ -118,10 +118,13 @@ void TCatalogo::LoadItems() {
         FPastaBase = ReadString(key);
       continue;
     }
-    const QString name = ReadString(section->ReadKey(kDisplayName, kNone));
+    const int icon = ReadInt(section->ReadKey(kIcon, kNone), 0);
+    // A folder shows the text it had when saved: its mark's trailing space did not survive the document.
+    QString name = ReadString(section->ReadKey(kDisplayName, kNone));
+    if (icon == TContainerItem::kFolderIcon)
+      name = ContainerTexts::WithWholeMark(name);
     ItemAdd(name);
     TCatalogoItem& item = FItens.back();
-    const int icon = ReadInt(section->ReadKey(kIcon, kNone), 0);
     item.p_Icon(icon);
     item.p_Exist(ReadBool(section->ReadKey(kExist, kNone), true));
     const TIniHeaders& headers = section->p_Headers();

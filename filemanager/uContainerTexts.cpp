@@ -180,4 +180,28 @@ QString GetItemFullPath(const QString& aBase, const QString& aText, int aKind) {
   return Util::SetTrailingChar(folder, QLatin1Char('/'), true) + name.trimmed();
 }
 
+QString WithWholeMark(const QString& aText) {
+  for (const QString& mark : {kEmptyMark, kUnreadableMark}) {
+    if (aText.endsWith(mark))
+      return aText;
+    const QString core = mark.trimmed();
+    if (aText.endsWith(core))
+      return aText.left(aText.size() - core.size()) + mark;
+  }
+  return aText;
+}
+
+QString WithoutMark(const QString& aText) {
+  qsizetype end = aText.size();
+  while (end > 0 && aText.at(end - 1).isSpace())
+    --end;
+  const QStringView text = QStringView(aText).left(end);
+  for (const QString& mark : {kEmptyMark, kUnreadableMark}) {
+    const QString core = mark.trimmed();
+    if (text.endsWith(core))
+      return text.left(text.size() - core.size()).toString();
+  }
+  return text.toString();
+}
+
 } // namespace ContainerTexts

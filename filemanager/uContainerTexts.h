@@ -12,6 +12,12 @@ enum class TPathKind { pkFolder, pkFile, pkLink };
 inline const QString kEmptyMark = QStringLiteral("; (Vazio) ");
 inline const QString kUnreadableMark = QStringLiteral("; (Sem acesso) ");
 
+// A folder entry's text with its mark whole again: a stored text comes back without the mark's trailing space.
+QString WithWholeMark(const QString& aText);
+// A folder entry's text without its mark (and without trailing spaces): two entries of the same folder have the
+// same one, whether or not the folder was empty or unreadable when each was made.
+QString WithoutMark(const QString& aText);
+
 // The base folder as the texts use it: without a trailing "/" (the root folder stays "/").
 QString NormalBase(const QString& aBase);
 // aPath after the base-folder prefix (removed once, exact case), without a leading "/".

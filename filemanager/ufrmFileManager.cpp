@@ -1,4 +1,5 @@
 #include "filemanager/ufrmFileManager.h"
+#include "filemanager/ufrmMacro.h"
 
 #include "filemanager/uContainerModel.h"
 #include "filemanager/uContainerTexts.h"
@@ -237,6 +238,8 @@ TfrmFileManager::TfrmFileManager(QWidget* parent) : TformBasic(parent) {
 }
 
 TfrmFileManager::~TfrmFileManager() {
+  // The macro window is a window of its own, not a child: it goes with the form.
+  delete FfrmMacro.data();
   FPlayStatus = plStoped;
   try {
     SaveSettings();
@@ -673,9 +676,11 @@ void TfrmFileManager::cxCheckListBoxContainerDrop(const QStringList& aPaths) {
     edtPastaBase->setText(remembered);
     return;
   }
-  // The catalogue question of a drop: an update of the open catalogue ends the drop.
-  if (CatalogueDropQuestion(edtPastaBase->text()))
+  // The catalogue question of a drop: an update of the open catalogue, or keeping it, ends the drop.
+  if (CatalogueDropQuestion(edtPastaBase->text())) {
+    edtPastaBase->setText(remembered);
     return;
+  }
   DropItem(edtPastaBase->text());
   FCatalogo = false;
 }
@@ -1116,7 +1121,7 @@ void TfrmFileManager::cxComboBoxContainerFoldersChange(int aIndex) {
 }
 
 void TfrmFileManager::pmLimparListaClick() {
-  if (FPlayStatus == plPlaying)
+  if (FPlayStatus == plPlaying || !CatalogueMayGo())
     return;
   FContainer->Clear();
   edtPastaBase->clear();

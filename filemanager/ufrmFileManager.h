@@ -156,8 +156,15 @@ public:
   // A double click on an entry and "Documentar item": the documentation dialog of the first selected entry.
   void cxCheckListBoxContainerDblClick();
   void cxComboBoxCatListPropertiesChange();
-  // The catalogue question of a drop of aFolder: true when the catalogue was updated instead of a load.
+  // The catalogue question of a drop of aFolder: true when the drop ends there (the catalogue was updated instead
+  // of a load, or the user kept the modified catalogue).
   bool CatalogueDropQuestion(const QString& aFolder);
+  // Before a modified catalogue is cleared, replaced or closed: asks whether to save it ("Sim" saves, "Não"
+  // discards). False when it stays (the user cancelled, or its save failed).
+  bool CatalogueMayGo();
+  // Asked by the form's window button before it closes the form: a modified catalogue is offered for saving
+  // first, otherwise the question of any unsaved form. False keeps the form open.
+  Q_INVOKABLE bool CloseQuery();
 
   TContainerModel* Container() const { return FContainer; }
   TViewerPane* Viewer() const { return FViewer; }

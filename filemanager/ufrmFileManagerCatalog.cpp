@@ -12,8 +12,10 @@
 #include "util/LetEventsRun.h"
 #include "util/Util.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHash>
@@ -29,6 +31,8 @@
 #include <climits>
 #include <vector>
 
+#include <dirent.h>
+
 namespace {
 
 const QString kRaiz = QStringLiteral("Raiz");
@@ -42,6 +46,15 @@ QString CatalogListPath() {
 }
 
 QString WithSlash(const QString& aText) { return Util::SetTrailingChar(aText, QLatin1Char('/'), true); }
+
+// Whether the folder's listing can be read, as a load reads it.
+bool CanList(const QString& aFolder) {
+  DIR* dir = opendir(QFile::encodeName(aFolder).constData());
+  if (!dir)
+    return false;
+  closedir(dir);
+  return true;
+}
 
 // A folder without files of its own (sub-folders do not count); stops at the first file found.
 bool HoldsNoFiles(const QString& aFolder) {
@@ -361,12 +374,15 @@ void TfrmFileManager::cxBtnSaveWorkClick() {
   }
   FCatalogo = true;
   SetCatalogueControls(true);
+  Util::Dialogs().Information(QStringLiteral("Catálogo \"%1\" salvo.").arg(name));
 }
 
 // ---- Load ----
 
 void TfrmFileManager::cxBtnLoadWorkClick() {
   if (FPlayStatus == plPlaying || cxComboBoxCatList->currentIndex() < 0)
+    return;
+  if (!CatalogueMayGo())
     return;
   const QString name = cxComboBoxCatList->currentText();
   std::shared_ptr<TCatalogo> catalogo;
@@ -475,18 +491,38 @@ bool TfrmFileManager::CatalogueDropQuestion(const QString& aFolder) {
   if (!FCatalogo || !FCatalogoA)
     return false;
   const bool sameBase = ContainerTexts::NormalBase(FCatalogoA->p_PastaBase()) == ContainerTexts::NormalBase(aFolder);
-  if (!sameBase) {
-    if (FCatalogoA->p_Modified() == emModified &&
-        Util::Dialogs().Question(QStringLiteral("O catálogo atual foi modificado. Salvar?"), QString(), true))
-      cxBtnSaveWorkClick();
-    return false;
+  if (sameBase && Util::Dialogs().Question(
+                      QStringLiteral("Foi detectado que você está trabalhando com um catálogo. Deseja atualizar?"),
+                      QString(), true)) {
+    cxBtnCatAtualizeClick();
+    return true;
   }
-  if (!Util::Dialogs().Question(
-          QStringLiteral("Foi detectado que você está trabalhando com um catálogo. Deseja atualizar?"), QString(),
-          true))
+  // The folder's load replaces the catalogue.
+  return !CatalogueMayGo();
+}
+
+bool TfrmFileManager::CatalogueMayGo() {
+  if (!FCatalogo || !FCatalogoA || FCatalogoA->p_Modified() != emModified)
+    return true;
+  const int chosen = Util::Dialogs().Choose(
+      QStringLiteral("O catálogo \"%1\" tem alterações que não foram salvas. Deseja salvá-las antes?")
+          .arg(FCatalogoA->p_Name()),
+      QStringLiteral("Catálogo modificado"),
+      {QStringLiteral("Sim"), QStringLiteral("Não"), QStringLiteral("Cancelar")});
+  if (chosen == 1)
+    return true;
+  if (chosen != 0)
     return false;
-  cxBtnCatAtualizeClick();
-  return true;
+  cxBtnSaveWorkClick();
+  // A save that worked leaves a fresh, unmodified catalogue object behind.
+  return FCatalogoA && FCatalogoA->p_Modified() == emNotModified;
+}
+
+bool TfrmFileManager::CloseQuery() {
+  if (FCatalogo && FCatalogoA && FCatalogoA->p_Modified() == emModified)
+    return CatalogueMayGo();
+  return p_BasicFrmStatus() == aOK ||
+         Util::Dialogs().Question(QStringLiteral("Esta janela ainda não foi salva. Fechar assim mesmo?"));
 }
 
 // ---- Update ----
@@ -516,7 +552,7 @@ void TfrmFileManager::cxBtnCatAtualizeClick() {
   QString lastShort;
   for (int i = 0; i < rows; ++i) {
     if (FContainer->IconIndex(i) == kFolderIcon)
-      folderShown.insert(FContainer->Text(i));
+      folderShown.insert(ContainerTexts::WithoutMark(FContainer->Text(i)));
     const TContainerItem* item = FContainer->Item(i);
     if (!item || (i > 0 && item->p_ShortFolder() == lastShort))
       continue;
@@ -539,9 +575,13 @@ void TfrmFileManager::cxBtnCatAtualizeClick() {
   int inserted = 0;
   bool stopped = false;
 
+  // The walk follows the rules of a load: sub-folders only while "Carregar arquivos de subpastas" is ticked, and
+  // none under a folder of the base whose name is an archive's.
+  const bool recursive = Box(QStringLiteral("cxCheckBoxRecursive"))->isChecked();
   QDirIterator walker(base, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                      QDirIterator::Subdirectories);
+                      recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
   const qsizetype baseLength = base.size() + (base.endsWith(QLatin1Char('/')) ? 0 : 1);
+  QStringList leftOut;
   QString lastFolder;
   QString relative;
   QString key;
@@ -559,11 +599,18 @@ void TfrmFileManager::cxBtnCatAtualizeClick() {
     const bool link = info.isSymLink() || path.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive);
     if (info.isDir() && !info.isSymLink()) {
       const QString folderText = path.mid(baseLength) + QLatin1Char('/');
+      if (!recursive || std::any_of(leftOut.cbegin(), leftOut.cend(),
+                                    [&folderText](const QString& aOut) { return folderText.startsWith(aOut); }))
+        continue;
+      if (!folderText.chopped(1).contains(QLatin1Char('/')) && Util::IsArchiveFile(info.fileName())) {
+        leftOut.append(folderText);
+        continue;
+      }
       foundFolders.insert(folderText);
-      const QString expected = !QFileInfo(path).isReadable() ? folderText + ContainerTexts::kUnreadableMark
-                               : HoldsNoFiles(path)          ? folderText + kVazio
-                                                             : folderText;
-      if (folderShown.contains(expected))
+      const QString expected = !CanList(path)       ? folderText + ContainerTexts::kUnreadableMark
+                               : HoldsNoFiles(path) ? folderText + kVazio
+                                                    : folderText;
+      if (folderShown.contains(ContainerTexts::WithoutMark(expected)))
         continue;
       const QString itemText = MakeItemText(path, true);
       auto item = std::make_shared<TContainerItem>(itemText, kFolderIcon);
@@ -572,7 +619,7 @@ void TfrmFileManager::cxBtnCatAtualizeClick() {
       const int node = plan.Insert(raiz, false, expected, kFolderIcon, std::move(item));
       if (raiz < 0)
         runs.remove(-1);
-      folderShown.insert(expected);
+      folderShown.insert(ContainerTexts::WithoutMark(expected));
       const auto first = firstOf.find(WithSlash(itemText));
       if (first == firstOf.end())
         firstOf.insert(WithSlash(itemText), node);
@@ -582,6 +629,10 @@ void TfrmFileManager::cxBtnCatAtualizeClick() {
       continue;
     }
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (std::any_of(leftOut.cbegin(), leftOut.cend(), [&path, baseLength](const QString& aOut) {
+          return QStringView(path).mid(baseLength).startsWith(aOut);
+        }))
+      continue;
     const QString name = path.mid(slash + 1);
     if (lastFolder.size() != slash || !path.startsWith(lastFolder)) {
       lastFolder = path.left(slash);

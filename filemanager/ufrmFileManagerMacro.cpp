@@ -368,6 +368,9 @@ TMacroStatus TfrmFileManager::MacroExecAction(const TMacroActionX& aAction) {
       Util::Dialogs().Information(message);
       return msFalhou;
     }
+    // The load replaces what the container holds: a modified catalogue is offered for saving first.
+    if (!CatalogueMayGo())
+      return msParada;
     Box(QStringLiteral("cxCheckBoxRecursive"))->setChecked(drop->p_Recursive());
     FMacroLoadStopped = false;
     const bool loaded = DropItem(folder);

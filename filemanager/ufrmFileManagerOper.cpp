@@ -6,6 +6,7 @@
 #include "filemanager/uFolderDrop.h"
 #include "filemanager/uOperationOptions.h"
 #include "filemanager/ufrmFileManager.h"
+#include "filemanager/ufrmMacro.h"
 #include "filemanager/ufrmNewFolder.h"
 #include "transfer/uRecycleBin.h"
 #include "transfer/uTrashQuestion.h"
@@ -283,6 +284,9 @@ void TfrmFileManager::RunOperation(const TSetCopyOperation& aOperation) {
   if (aOperation.Has(coDelete))
     Transfer::AskEmptyTrashBeforeDelete(this, QStringLiteral("A Lixeira do windows não está vazia. Limpar agora?\n "
                                                              "(Isto facilita a recuperação de arquivos.)"));
+  // A replayed operation's queue holds only the main window, not the whole program: the macro window (a window of
+  // its own) keeps "Pausar" and "Abortar" answering while the queue runs.
+  FCopyMove->setWindowModality(FfrmMacro && FfrmMacro->p_Replaying() ? Qt::WindowModal : Qt::ApplicationModal);
   if (Box(QStringLiteral("cxCheckBoxAutoStart"))->isChecked())
     FCopyMove->Start();
   // An automatic start that ended with the window closing returns at once without showing it again.

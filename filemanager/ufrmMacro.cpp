@@ -4,6 +4,7 @@
 #include "filemanager/uMacro.h"
 #include "filemanager/ufrmFileManager.h"
 #include "filemanager/ufrmMacroEdit.h"
+#include "transfer/ufrmCopyMove.h"
 #include "util/Dialogs.h"
 #include "util/LetEventsRun.h"
 #include "util/Util.h"
@@ -24,7 +25,9 @@ constexpr int kWidth = 347;
 constexpr int kHeight = 591;
 } // namespace
 
-TfrmMacro::TfrmMacro(TfrmFileManager* aFileManager) : TformBasic(aFileManager), FFileManager(aFileManager) {
+// A top-level window with no parent, so that no window of the file manager's chain blocks it: while a replayed
+// operation holds the main window with its queue, "Pausar" and "Abortar" still answer. The file manager frees it.
+TfrmMacro::TfrmMacro(TfrmFileManager* aFileManager) : TformBasic(nullptr), FFileManager(aFileManager) {
   setObjectName(QStringLiteral("frmMacro"));
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
   setWindowTitle(QStringLiteral("Gravação/Execução de macro"));
@@ -80,6 +83,10 @@ TfrmMacro::TfrmMacro(TfrmFileManager* aFileManager) : TformBasic(aFileManager), 
 TfrmMacro::~TfrmMacro() {
   FAbort = true;
   WakeReplay();
+  // The edit dialogs belong to the file manager's window (they are centred on it), but live only as long as this.
+  delete FDropEdit.data();
+  delete FSearchEdit.data();
+  delete FOperationEdit.data();
 }
 
 void TfrmMacro::PlaceWindow() {
@@ -195,6 +202,11 @@ void TfrmMacro::Abort() {
   FAbort = true;
   if (FFileManager && FFileManager->p_PlayStatus() == plPlaying)
     FFileManager->cxBtnContainerStopClick(); // the running load stops; the replay ends after it
+  // A running queue stops too; its window stays for the user to see (and undo) what was done, and the replay ends
+  // when it closes.
+  if (TfrmCopyMove* queue = FFileManager ? FFileManager->p_CopyMove() : nullptr;
+      queue && queue->p_PlayStatus() == plPlaying)
+    queue->cxBtnStopClick();
   WakeReplay();
 }
 
@@ -280,6 +292,12 @@ void TfrmMacro::cxBtnContinueClick() {
   hide();
 }
 
+QWidget* TfrmMacro::EditOwner() {
+  if (FFileManager)
+    return FFileManager;
+  return this;
+}
+
 int TfrmMacro::FirstSelected() const {
   int first = -1;
   for (const QListWidgetItem* item : cxCheckListBox1->selectedItems()) {
@@ -309,14 +327,14 @@ void TfrmMacro::pmModificarItemClick() {
   switch (action->p_Action()) {
   case maDrop:
     if (!FDropEdit)
-      FDropEdit = new TfrmDropEdit(this);
+      FDropEdit = new TfrmDropEdit(EditOwner());
     changed = FDropEdit->Edit(*action->p_Drop());
     break;
   case maSearch:
   case maSearchNext:
   case maSearchPrior:
     if (!FSearchEdit)
-      FSearchEdit = new TfrmSearchEdit(this);
+      FSearchEdit = new TfrmSearchEdit(EditOwner());
     changed = FSearchEdit->Edit(*action->p_Search());
     break;
   case maOperationCopy:
@@ -324,7 +342,7 @@ void TfrmMacro::pmModificarItemClick() {
   case maOperationDel:
   case maOperationTree:
     if (!FOperationEdit)
-      FOperationEdit = new TfrmOperationEdit(this);
+      FOperationEdit = new TfrmOperationEdit(EditOwner());
     changed = FOperationEdit->Edit(*action->p_Operation());
     break;
   case mactNone:

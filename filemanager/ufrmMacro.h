@@ -6,6 +6,7 @@
 #include "shell/ufrmBasic.h"
 #include "util/SharedTypes.h"
 
+#include <QPointer>
 #include <memory>
 
 class QEventLoop;
@@ -65,6 +66,8 @@ public:
 
 private:
   int FirstSelected() const;
+  // The parent of the edit dialogs: the file manager, so that they are centred on the main window.
+  QWidget* EditOwner();
   void PlaceWindow();
   void WakeReplay();
 
@@ -83,7 +86,7 @@ private:
   QPushButton* cxBtnMacroPause = nullptr;
   QPushButton* cxBtnMacroAbort = nullptr;
   QMenu* pmMacro = nullptr;
-  TfrmDropEdit* FDropEdit = nullptr;
-  TfrmSearchEdit* FSearchEdit = nullptr;
-  TfrmOperationEdit* FOperationEdit = nullptr;
+  QPointer<TfrmDropEdit> FDropEdit;
+  QPointer<TfrmSearchEdit> FSearchEdit;
+  QPointer<TfrmOperationEdit> FOperationEdit;
 };

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Reads the running program the way a screen reader does, through the AT-SPI accessibility tree.
 
-Presses the welcome screen's buttons and the control panel's window buttons through their accessible actions, and
-for each work form counts the visible interactive controls and those without a name. Prints one line per form,
-then "N passed, N failed" (a form with an unnamed control, or more than one focused control, fails).
+Presses the welcome screen's buttons, the control panel's window buttons and, on the left bar, the login page's tab
+and "Logar" through their accessible actions, and for each form counts the visible interactive controls and those without a
+name. Prints one line per form, then "N passed, N failed" (a form with an unnamed control, or more than one focused
+control, fails).
 Run by scripts/a11y-check inside a private D-Bus session with the AT-SPI bus; Debian's python3-pyatspi.
 Usage: a11y-tree.py [--dump]   (--dump also prints every unnamed control with its path)
 """
@@ -96,6 +97,7 @@ def find(root, predicate, timeout=15):
 def press(root, name, roles=(pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON)):
     button = find(root, lambda a: safe(a.getRole) in roles and safe(lambda: a.name) == name)
     if button is None:
+        screenshot("a11y-no-button")
         sys.exit(f"a11y-tree: no button \"{name}\" to press")
     action = button.queryAction()
     for i in range(action.nActions):
@@ -106,9 +108,9 @@ def press(root, name, roles=(pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTO
     sys.exit(f"a11y-tree: the button \"{name}\" offers no press action")
 
 
-def form_of(root, title):
+def form_of(root, title, timeout=15):
     """The work form whose title frame shows the given title: the title label's frame's parent."""
-    label = find(root, lambda a: safe(a.getRole) == pyatspi.ROLE_LABEL and safe(lambda: a.name) == title)
+    label = find(root, lambda a: safe(a.getRole) == pyatspi.ROLE_LABEL and safe(lambda: a.name) == title, timeout)
     if label is None:
         return None
     frame = safe(lambda: label.parent)
@@ -203,6 +205,13 @@ def main():
                           ("Sugestões", "Zenva - Sugestões e afins...")):
         press(frame, button)
         check(button, title)
+    # The users' pages of the left bar (a11y-check stores the password system "Básico"): the login page, and the
+    # registration page that "Logar" without a name opens.
+    press(frame, "Começe aqui")
+    press(frame, "Login", roles=(pyatspi.ROLE_PAGE_TAB,))
+    check("Login", "Zenva - Login")
+    press(form_of(frame, "Zenva - Login") or frame, "Logar")
+    check("Registro de usuário", "Zenva - Registro de Login")
     print(f"all forms: {totals[0]} interactive, {totals[1]} unnamed")
     print(f"{passed} passed, {failed} failed")
     return 0 if failed == 0 else 1

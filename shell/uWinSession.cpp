@@ -266,13 +266,21 @@ void TWinButton::CloseRequest() {
     Minimize();
     return;
   }
-  // Only a work form knows whether its content is saved; any other window has nothing to lose.
-  const auto* form = qobject_cast<const TformBasic*>(FWinControl.data());
-  if (!form || form->p_BasicFrmStatus() == aOK) {
+  // Only a work form knows whether its content is saved; any other window has nothing to lose. A form with work of
+  // its own to keep answers through its CloseQuery() (it asks the user its own question); any other unsaved form
+  // is closed only when the user agrees.
+  auto* form = qobject_cast<TformBasic*>(FWinControl.data());
+  if (!form) {
     CloseThis();
     return;
   }
-  if (Util::Dialogs().Question(QStringLiteral("Esta janela ainda não foi salva. Fechar assim mesmo?")))
+  bool mayClose = true;
+  if (form->metaObject()->indexOfMethod("CloseQuery()") >= 0)
+    QMetaObject::invokeMethod(form, "CloseQuery", Qt::DirectConnection, Q_RETURN_ARG(bool, mayClose));
+  else
+    mayClose = form->p_BasicFrmStatus() == aOK ||
+               Util::Dialogs().Question(QStringLiteral("Esta janela ainda não foi salva. Fechar assim mesmo?"));
+  if (mayClose)
     CloseThis();
 }
 

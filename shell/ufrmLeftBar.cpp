@@ -3,6 +3,7 @@
 #include "shell/ufrmBasic.h"
 
 #include <QAbstractButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -14,7 +15,16 @@ TcxTab::TcxTab(const QString& aName, QTabWidget* aPGC, QWidget* aForm) : FForm(a
   if (aPGC)
     aPGC->addTab(FTab, aName);
   if (aForm) {
-    Shell::DockFilling(aForm, FTab);
+    // The bar is narrow: a form keeps the bar's width and scrolls up and down when it is taller than the page.
+    auto* layout = new QVBoxLayout(FTab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(FTab);
+    scroll->setObjectName(QStringLiteral("scroll") + aName);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layout->addWidget(scroll);
+    scroll->setWidget(aForm);
     aForm->show();
   }
 }
@@ -103,6 +113,9 @@ TfrmLeftBar::TfrmLeftBar(QWidget* parent) : QWidget(parent) {
   FPages->setObjectName(QStringLiteral("pgcUtilities"));
   FPages->setTabShape(QTabWidget::Triangular);
   FPages->setDocumentMode(true);
+  // Page captions are never cut short: when they do not fit side by side, the tab bar scrolls.
+  FPages->setElideMode(Qt::ElideNone);
+  FPages->setUsesScrollButtons(true);
   layout->addWidget(FPages);
   FTabs = std::make_unique<TcxTabManager>(FPages);
   FTabs->OnFormClose([this] { emit HideRequested(); });

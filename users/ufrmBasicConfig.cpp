@@ -51,21 +51,10 @@ TfrmBasicConfig::TfrmBasicConfig(QWidget* parent, QWidget* aFrmPrincipal)
   setObjectName(QStringLiteral("frmBasicConfig"));
   setWindowTitle(QStringLiteral("Configuração Básica"));
   p_FrameTopTitle(QStringLiteral("Zenva - Configuração Básica"));
-  // The page lives in the narrow left bar: its fields stack under their labels, and a scroll area takes over
-  // when the bar is shorter than the page.
-  QWidget* client = NewClientContent();
-  auto* clientLayout = new QVBoxLayout(client);
-  clientLayout->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea(client);
-  scroll->setObjectName(QStringLiteral("scrollBasicConfig"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  clientLayout->addWidget(scroll);
-  auto* content = new QWidget;
+  // The page lives in the narrow left bar: its fields stack under their labels, and the bar's page scrolls when
+  // it is shorter than the form.
+  QWidget* content = NewClientContent();
   ui->setupUi(content);
-  content->setMinimumSize(0, 0);
-  scroll->setWidget(content);
 
   connect(ui->btn1, &QPushButton::clicked, this, &TfrmBasicConfig::btn1Click);
   connect(ui->cxButton6, &QPushButton::clicked, this, &TfrmBasicConfig::cxButton6Click);

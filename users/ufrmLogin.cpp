@@ -7,6 +7,7 @@
 #include "util/Util.h"
 
 #include <QDir>
+#include <QMouseEvent>
 #include <exception>
 
 namespace {
@@ -14,6 +15,8 @@ namespace {
 const QString kLogar = QStringLiteral("Logar");
 const QString kSair = QStringLiteral("Sair");
 constexpr int kRecentCount = 5;
+// Wrong passwords in a row that open the recovery page while "Errar 3x recuperar a senha" is ticked.
+constexpr int kTriesBeforeRecovery = 3;
 
 QStringList ListTexts(const QListWidget* aList) {
   QStringList texts;
@@ -21,6 +24,35 @@ QStringList ListTexts(const QListWidget* aList) {
     texts.append(aList->item(i)->text());
   return texts;
 }
+
+// The line under "Logar" that tells why a login failed; an empty text hides it. A screen reader tells it with the
+// password field, where the user goes back to.
+void ShowLoginStatus(Ui::TfrmLoginContent& aUi, const QString& aText) {
+  aUi.lblLoginStatus->setText(aText);
+  aUi.lblLoginStatus->setVisible(!aText.isEmpty());
+  aUi.edtLoginSenha->setAccessibleDescription(aText);
+}
+
+// A click on a check box's label ticks the box, as a click on the box's own text would.
+class TTickOnClick final : public QObject {
+public:
+  TTickOnClick(QLabel* aLabel, QAbstractButton* aBox) : QObject(aLabel), FBox(aBox) {
+    aLabel->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
+    if (aEvent->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(aEvent)->button() == Qt::LeftButton &&
+        FBox->isEnabled()) {
+      FBox->click();
+      return true;
+    }
+    return QObject::eventFilter(aWatched, aEvent);
+  }
+
+private:
+  QAbstractButton* FBox;
+};
 
 } // namespace
 
@@ -30,6 +62,8 @@ TfrmLogin::TfrmLogin(TfrmLeftBar* aLeftBar, QWidget* parent)
   setWindowTitle(QStringLiteral("Login"));
   p_FrameTopTitle(QStringLiteral("Zenva - Login"));
   ui->setupUi(NewClientContent());
+  ui->lblLoginStatus->hide();
+  new TTickOnClick(ui->lblErrar3, ui->chkErrar3);
 
   connect(ui->btnLogar, &QPushButton::clicked, this, &TfrmLogin::btnLogarClick);
   connect(ui->cxLstBoxListaUsuario, &QListWidget::clicked, this,
@@ -136,18 +170,31 @@ void TfrmLogin::Logar() {
   if (!FUsrExist) {
     // 4. Not registered: the registration page.
     UsersForms::DockAndShow(FLeftBar, UsersForms::kPageRegistro);
-  } else if (FCountTentativas > 2 && ui->chkErrar3->isChecked()) {
+  } else if (FCountTentativas >= kTriesBeforeRecovery && ui->chkErrar3->isChecked()) {
     // 5. The third wrong password leads to recovery.
+    ShowLoginStatus(
+        *ui,
+        QStringLiteral("Senha incorreta. Recupere a sua senha na página \"%1\".").arg(UsersForms::kPageRecuperacao));
     UsersForms::DockAndShow(FLeftBar, UsersForms::kPageRecuperacao);
     FCountTentativas = 0;
     ui->lblEsqueciSenha->setEnabled(false);
   } else {
-    // 6. No message on a wrong password: the link is the only sign.
+    // 6. A wrong password is told, with the tries left while they lead to recovery.
+    QString text = QStringLiteral("Senha incorreta.");
+    if (ui->chkErrar3->isChecked()) {
+      const int left = kTriesBeforeRecovery - FCountTentativas;
+      text += left == 1 ? QStringLiteral(" Resta 1 tentativa antes de abrir a recuperação de senha.")
+                        : QStringLiteral(" Restam %1 tentativas antes de abrir a recuperação de senha.").arg(left);
+    }
+    ShowLoginStatus(*ui, text);
     ui->lblEsqueciSenha->setEnabled(true);
+    ui->edtLoginSenha->selectAll();
+    ui->edtLoginSenha->setFocus();
   }
 }
 
 void TfrmLogin::LoggedIn(const QString& aLogin) {
+  ShowLoginStatus(*ui, QString());
   FLoggedIn = true;
   Util::Logged = true;
   Util::CurrentUser = aLogin;

@@ -114,6 +114,27 @@ QStringList OnEveryPage(QWidget* aForm, const std::function<QStringList()>& aChe
   return problems;
 }
 
+// Opens the left bar (F9), docks the page of that caption (the users' pages come on request) and shows it, with
+// the focus on the form's first control.
+std::function<QWidget*(KeyboardTest&, TfrmPrincipalA&)> LeftBarPage(const char* aCaption) {
+  return [aCaption](KeyboardTest&, TfrmPrincipalA& w) -> QWidget* {
+    QTest::keyClick(&w, Qt::Key_F9);
+    const QString caption = QString::fromUtf8(aCaption);
+    w.LeftBarA()->Docar(caption, QString());
+    QWidget* form = w.LeftBarA()->FormOf(caption);
+    if (!form)
+      return nullptr;
+    // The page that holds the form (inside the page's scroll area).
+    QTabWidget* pages = w.LeftBarA()->pgcUtilities();
+    for (int i = 0; i < pages->count(); ++i)
+      if (pages->widget(i)->isAncestorOf(form))
+        pages->setCurrentIndex(i);
+    QCoreApplication::processEvents();
+    TestSupport::TabControls(form).value(0)->setFocus(Qt::TabFocusReason);
+    return form;
+  };
+}
+
 class KeyboardFormTest : public KeyboardTest, public ::testing::WithParamInterface<TFormCase> {};
 
 TEST_P(KeyboardFormTest, EveryControlIsNamedAndTabWalksEachOnce) {
@@ -162,16 +183,10 @@ INSTANTIATE_TEST_SUITE_P(
         TFormCase{"About", [](KeyboardTest& t, TfrmPrincipalA&) -> QWidget* { return t.PanelForm("Sobre"); }},
         TFormCase{"Notes", [](KeyboardTest& t, TfrmPrincipalA&) -> QWidget* { return t.PanelForm("Anotações"); }},
         TFormCase{"Suggestions", [](KeyboardTest& t, TfrmPrincipalA&) -> QWidget* { return t.PanelForm("Sugestões"); }},
-        TFormCase{"BasicConfiguration",
-                  [](KeyboardTest&, TfrmPrincipalA& w) -> QWidget* {
-                    QTest::keyClick(&w, Qt::Key_F9);
-                    QWidget* config = w.LeftBarA()->FormOf("Configuração básica");
-                    w.LeftBarA()->pgcUtilities()->setCurrentWidget(config->parentWidget());
-                    QCoreApplication::processEvents();
-                    TestSupport::TabControls(config).value(0)->setFocus(Qt::TabFocusReason);
-                    return config;
-                  },
-                  "Shift+Tab stays on the link labels"}),
+        TFormCase{"BasicConfiguration", LeftBarPage("Configuração básica"), "Shift+Tab stays on the link labels"},
+        TFormCase{"Login", LeftBarPage("Login"), "Shift+Tab stays on the link labels"},
+        TFormCase{"Registration", LeftBarPage("Registro de usuário"), "Shift+Tab stays on the link labels"},
+        TFormCase{"Recovery", LeftBarPage("Recuperação de senha")}),
     [](const ::testing::TestParamInfo<TFormCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(KeyboardTest, EnterPressesTheFocusedButtonAsSpaceDoes) {

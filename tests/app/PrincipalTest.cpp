@@ -500,7 +500,11 @@ TEST_F(PrincipalTest, BasicConfigurationReadsWholeInTheLeftBarAndItsCloseButtonH
   ASSERT_EQ(window.DockPanelUtils->width(), 220);
   auto* config = qobject_cast<TformBasic*>(window.LeftBarA()->FormOf("Configuração básica"));
   ASSERT_NE(config, nullptr);
-  window.LeftBarA()->pgcUtilities()->setCurrentWidget(config->parentWidget());
+  // The page that holds the form (inside the page's scroll area).
+  QTabWidget* pages = window.LeftBarA()->pgcUtilities();
+  for (int i = 0; i < pages->count(); ++i)
+    if (pages->widget(i)->isAncestorOf(config))
+      pages->setCurrentIndex(i);
   QCoreApplication::processEvents();
 
   for (QAbstractButton* button : config->findChildren<QAbstractButton*>()) {

@@ -5,19 +5,28 @@
 #include "filemanager/uContainerModel.h"
 #include "filemanager/ufrmDocItem.h"
 #include "filemanager/ufrmFileManager.h"
+#include "shell/uFrameTop.h"
+#include "shell/uWinSession.h"
 #include "tests/support/QuorvelTest.h"
 #include "util/Util.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -111,7 +120,7 @@ TEST_F(CatalogTest, SaveWritesTheExactDocumentAndTheListFile) {
   Document(form, 2, "Doc do item", {"Para que serve:", "  guardar  ", ""});
   EXPECT_EQ(Icons(form), QList<int>({52, 50, 120})) << "a documented generic file";
   SaveAs(form, "Meu");
-  EXPECT_TRUE(dialogs.Texts().isEmpty()) << dialogs.Texts().join(" | ").toStdString();
+  EXPECT_EQ(dialogs.Texts(), QStringList({"Catálogo \"Meu\" salvo."}));
   EXPECT_TRUE(form.p_Catalogo());
 
   const QString folder = Base + "/";
@@ -228,6 +237,7 @@ TEST_F(CatalogTest, UpdateOfAVanishedBaseFolderChangesNothing) {
   ASSERT_TRUE(form.DropItem(Base));
   SaveAs(form, "Sumiu");
   ASSERT_TRUE(QDir().rename(Base, Base + "-movida"));
+  dialogs.Shown.clear();
   form.cxBtnCatAtualizeClick();
   EXPECT_EQ(dialogs.Texts(), QStringList({"Não é um caminho válido!" + Base}));
   EXPECT_EQ(Texts(form), QStringList({"Arq/", "a.txt", "ItemDoc"}));
@@ -248,6 +258,7 @@ TEST_F(CatalogTest, ADropOfTheSameFolderUpdatesTheCatalogueAndPararStopsLoadAndU
 
   // "Parar carregamento" between two entries ends a load and an update where they are.
   Choose(form, "Drop");
+  dialogs.Choices.enqueue(1); // the update modified it: "Não", it is not saved
   QTimer::singleShot(0, &form, [&form] { form.cxBtnContainerStopClick(); });
   form.cxBtnLoadWorkClick();
   EXPECT_EQ(form.Container()->Count(), 0);
@@ -326,6 +337,258 @@ TEST_F(CatalogTest, DroppedFilesGoUnderRelatedDocumentsInReverseOrder) {
   dialog.edtFilesDropFiles({"/d", "/e"});
   EXPECT_EQ(dialog.DescLines(),
             QStringList({"x", "Documentos relacionados:", "Documentos relacionados:", "", "/e", "/d"}));
+}
+
+// The catalogue page as a user works it: the file manager shown inside a work area with its window button, folders
+// dropped on the container, rows clicked, buttons and menu items pressed.
+class CatalogUserTest : public CatalogTest {
+protected:
+  void SetUp() override {
+    CatalogTest::SetUp();
+    WriteFile(Base + "/Fotos/f.jpg", "f");
+    WriteFile(Base + "/Fotos/2015/g.jpg", "g");
+    QDir().mkpath(Base + "/Vazia");
+    QDir().mkpath(Base + "/SoPastas/X/Y");
+    QDir().mkpath(Base + "/SoPastas/Z");
+    WriteFile(Base + "/.oculta/h.txt", "h");
+    Other = TempPath("dados/Outra");
+    WriteFile(Other + "/o.txt", "o");
+    window = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(window.get());
+    workArea = new QWidget(window.get());
+    auto* tabBar = new QTabBar(window.get());
+    auto* toolBar = new QToolBar(window.get());
+    layout->addWidget(workArea, 1);
+    layout->addWidget(tabBar);
+    layout->addWidget(toolBar);
+    auto* hidden = new QMenu(window.get());
+    opened = new QMenu(window.get());
+    manager = std::make_unique<TWinSessionManager>(tabBar, toolBar, hidden, opened);
+    manager->SessionAdd("Principal", "Sessão Principal");
+    window->resize(1100, 760);
+    window->show();
+  }
+  void TearDown() override {
+    manager.reset();
+    window.reset();
+    CatalogTest::TearDown();
+  }
+
+  // The file manager opened in the work area with a window button, as the welcome screen opens it.
+  TfrmFileManager* Open() {
+    auto* form = new TfrmFileManager();
+    form->MostraDocked(workArea);
+    // A caption of its own: a session gives each caption one button.
+    manager->AddSessionButton("Principal", QStringLiteral("Gerenciador %1").arg(++opens), "Gerenciador de arquivos",
+                              form, opened, true, false);
+    return form;
+  }
+  static void ClickTab(TfrmFileManager& form, const char* pages, const QString& text) {
+    auto* tabs = Child<QTabWidget>(form, pages);
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->tabText(i) == text)
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+    ASSERT_EQ(tabs->tabText(tabs->currentIndex()), text);
+  }
+  // Presses a button of the catalogue's "Opções" page, reached by its tabs.
+  static void Press(TfrmFileManager& form, const char* button) {
+    ClickTab(form, "cxpgcntrlFolders", "Catálogo");
+    ClickTab(form, "cxpgcntrlCatalogue", "Opções");
+    auto* b = Child<QPushButton>(form, button);
+    ASSERT_TRUE(b->isVisible() && b->isEnabled()) << button;
+    QTest::mouseClick(b, Qt::LeftButton);
+  }
+  // Folders dropped on the container from another program; the load runs once the drop has returned.
+  static void DropOnContainer(TfrmFileManager& form, const QString& folder) {
+    auto* list = Child<QListView>(form, "cxCheckListBoxContainer");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(folder)});
+    const QPoint at = list->viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &drop);
+    QTest::qWait(0);
+    ASSERT_TRUE(QTest::qWaitFor([&form] { return form.p_PlayStatus() == plStoped; }, 20000));
+  }
+  static void ChooseInList(TfrmFileManager& form, const QString& name) {
+    ClickTab(form, "cxpgcntrlFolders", "Catálogo");
+    ClickTab(form, "cxpgcntrlCatalogue", "Opções");
+    auto* list = Child<QComboBox>(form, "cxComboBoxCatList");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    while (list->currentText() != name && list->currentIndex() < list->count() - 1)
+      QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentText(), name);
+  }
+  // Types a name and presses "Salvar" on the catalogue's "Opções" page.
+  static void SaveNew(TfrmFileManager& form, const QString& name) {
+    ClickTab(form, "cxpgcntrlFolders", "Catálogo");
+    ClickTab(form, "cxpgcntrlCatalogue", "Opções");
+    auto* field = Child<QLineEdit>(form, "cxTextEditCatName");
+    field->clear();
+    QTest::keyClicks(field, name);
+    Press(form, "cxBtnSaveWork");
+  }
+  // Clicks the row showing aText and documents it with a title through "Documentar item".
+  static void DocumentRow(TfrmFileManager& form, const QString& text, const QString& titulo) {
+    ClickTab(form, "cxpgcntrlFolders", "Catálogo");
+    auto* list = Child<QListView>(form, "cxCheckListBoxContainer");
+    const int row = Row(form, text);
+    ASSERT_GE(row, 0) << text.toStdString();
+    list->scrollTo(form.Container()->index(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(form.Container()->index(row)).center());
+    bool filled = false;
+    QTimer::singleShot(0, [&filled, titulo] {
+      auto* dialog = qobject_cast<TfrmDocItem*>(QApplication::activeModalWidget());
+      if (!dialog)
+        return;
+      QTest::keyClicks(dialog->cxTextEditTitulo, titulo);
+      QTest::mouseClick(dialog->cxBtnOK, Qt::LeftButton);
+      filled = true;
+    });
+    Press(form, "cxBtnDocItem");
+    ASSERT_TRUE(filled);
+  }
+  // Right-clicks the container and chooses the menu item of that caption.
+  static void ContainerMenu(TfrmFileManager& form, const QString& caption) {
+    auto* menu = Child<QMenu>(form, "pmContainer");
+    auto* list = Child<QListView>(form, "cxCheckListBoxContainer");
+    menu->popup(list->viewport()->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 10000));
+    QAction* chosen = nullptr;
+    for (QAction* action : menu->actions())
+      if (action->text() == caption)
+        chosen = action;
+    ASSERT_NE(chosen, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 10000));
+  }
+  static QString Status(TfrmFileManager& form) { return Child<QLabel>(form, "lblContainerStatus")->text(); }
+  static bool StoredDoc(const QString& name, const QString& shown) {
+    TCatalogo stored(name, QString());
+    for (int i = 0; i < stored.p_Count(); ++i)
+      if (stored.Item(i)->p_Name() == shown)
+        return stored.Item(i)->p_Doc() && stored.Item(i)->p_Doc()->p_HasDoc();
+    return false;
+  }
+
+  QString Other;
+  std::unique_ptr<QWidget> window;
+  QWidget* workArea = nullptr;
+  QMenu* opened = nullptr;
+  int opens = 0;
+  std::unique_ptr<TWinSessionManager> manager;
+};
+
+TEST_F(CatalogUserTest, AModifiedCatalogueIsOfferedForSavingBeforeItGoes) {
+  const QString question = "O catálogo \"%1\" tem alterações que não foram salvas. Deseja salvá-las antes?";
+  enum TWay { wLimpar, wCarregar, wDrop, wClose };
+  enum TAnswer { aSim, aNao, aCancelar };
+  const char* ways[] = {"Limpar a Lista", "Carregar", "drop", "close"};
+  int n = 0;
+  for (TWay way : {wLimpar, wCarregar, wDrop, wClose}) {
+    for (TAnswer answer : {aSim, aNao, aCancelar}) {
+      const QString name = QStringLiteral("Cat%1").arg(n++);
+      SCOPED_TRACE(std::string(ways[way]) + " answered " + std::to_string(int(answer)));
+      dialogs.Shown.clear();
+      TfrmFileManager* form = Open();
+      DropOnContainer(*form, Base);
+      SaveNew(*form, name);
+      EXPECT_EQ(dialogs.Texts("Information"), QStringList({"Catálogo \"" + name + "\" salvo."}));
+      DocumentRow(*form, "a.txt", "guardado");
+      ASSERT_EQ(form->p_CatalogoA()->p_Modified(), emModified);
+      const QStringList before = Texts(*form);
+      dialogs.Shown.clear();
+      dialogs.Choices.enqueue(int(answer));
+
+      switch (way) {
+      case wLimpar:
+        ContainerMenu(*form, "Limpar a Lista");
+        break;
+      case wCarregar:
+        ChooseInList(*form, name);
+        Press(*form, "cxBtnLoadWork");
+        break;
+      case wDrop:
+        DropOnContainer(*form, Other);
+        break;
+      case wClose:
+        form->frameTopBasic()->findChild<QPushButton*>("btnCloseForm")->click();
+        break;
+      }
+      EXPECT_EQ(dialogs.Texts("Choose"), QStringList({question.arg(name)}))
+          << dialogs.Texts().join(" | ").toStdString();
+      EXPECT_EQ(StoredDoc(name, "a.txt"), answer == aSim) << "Sim saves the documentation, the others do not";
+      if (answer == aSim) {
+        EXPECT_EQ(dialogs.Texts("Information"), QStringList({"Catálogo \"" + name + "\" salvo."}));
+      }
+      if (answer == aCancelar) {
+        EXPECT_EQ(Texts(*form), before) << "Cancelar keeps the catalogue as it is";
+        EXPECT_EQ(form->p_CatalogoA()->p_Modified(), emModified);
+        EXPECT_TRUE(form->p_Catalogo());
+        EXPECT_TRUE(form->isVisible());
+      } else {
+        switch (way) {
+        case wLimpar:
+          EXPECT_EQ(form->Container()->Count(), 0);
+          break;
+        case wCarregar:
+          EXPECT_EQ(Texts(*form), before);
+          EXPECT_EQ(form->p_CatalogoA()->p_Modified(), emNotModified);
+          break;
+        case wDrop:
+          EXPECT_EQ(Texts(*form), QStringList({"Outra/", "o.txt"}));
+          break;
+        case wClose:
+          EXPECT_FALSE(form->isVisible());
+          break;
+        }
+      }
+      // An unmodified catalogue goes without a question.
+      dialogs.Shown.clear();
+      if (way != wClose || answer == aCancelar) {
+        if (form->p_CatalogoA() && form->p_CatalogoA()->p_Modified() == emModified)
+          form->p_CatalogoA()->p_Modified(emNotModified);
+        ContainerMenu(*form, "Limpar a Lista");
+        EXPECT_TRUE(dialogs.Texts("Choose").isEmpty());
+      }
+      delete form;
+    }
+  }
+}
+
+TEST_F(CatalogUserTest, AnUpdateStraightAfterALoadFindsNothingNewOrMissing) {
+  const struct {
+    bool Recursive;
+    bool Sort;
+  } cases[] = {{true, true}, {true, false}, {false, true}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE("recursive " + std::to_string(c.Recursive) + ", sorted " + std::to_string(c.Sort));
+    TfrmFileManager* form = Open();
+    ClickTab(*form, "cxpgcntrlFolders", "Container");
+    for (const auto& [box, on] : {std::pair{"cxCheckBoxRecursive", c.Recursive}, {"cxCheckBoxSortFolders", c.Sort}})
+      if (Child<QCheckBox>(*form, box)->isChecked() != on)
+        Child<QCheckBox>(*form, box)->click();
+    DropOnContainer(*form, Base);
+    const QStringList loaded = Texts(*form);
+    const QString name = QStringLiteral("Agree%1").arg(n++);
+    SaveNew(*form, name);
+    Press(*form, "cxBtnCatAtualize");
+    EXPECT_EQ(Status(*form), "Atualizado. Novos: 0; ausentes: 0") << loaded.join(" | ").toStdString();
+    EXPECT_EQ(Texts(*form), loaded);
+
+    // The same after the catalogue is loaded back from its file.
+    ChooseInList(*form, name);
+    Press(*form, "cxBtnLoadWork");
+    EXPECT_EQ(Texts(*form), loaded) << "a folder's text comes back whole";
+    Press(*form, "cxBtnCatAtualize");
+    EXPECT_EQ(Status(*form), "Atualizado. Novos: 0; ausentes: 0");
+    EXPECT_EQ(Texts(*form), loaded);
+    EXPECT_EQ(form->p_CatalogoA()->p_Modified(), emNotModified);
+    delete form;
+  }
 }
 
 } // namespace

@@ -71,7 +71,7 @@ TEST_F(FormsTest, LeftBarPagesAreDockedOncePerExactName) {
   EXPECT_EQ(bar.pgcUtilities()->currentIndex(), 0) << "the first page with that caption, ignoring case";
   bar.ShowTab("Vendas", false);
   EXPECT_FALSE(bar.pgcUtilities()->isTabVisible(1));
-  EXPECT_EQ(login->parentWidget(), bar.pgcUtilities()->widget(0));
+  EXPECT_TRUE(bar.pgcUtilities()->widget(0)->isAncestorOf(login)) << "the form is on its page";
 }
 
 TEST_F(FormsTest, PlayBarHostTakesTwoBarsAndRefusesToClose) {

@@ -141,27 +141,54 @@ TEST_F(UsersFormsTest, TypedRegistrationDataSurvivesSwitchingTabs) {
     EXPECT_EQ(Edit(form, box)->text(), QStringLiteral("digitado ") + box);
 }
 
-TEST_F(UsersFormsTest, WrongPasswordsLeadToRecoveryOnlyWhenAsked) {
+TEST_F(UsersFormsTest, WrongPasswordsAreToldAndLeadToRecoveryOnlyWhenAsked) {
   Register({QStringLiteral("ana")});
-  Press("ana", "errada");
-  Press("ana", "errada");
-  EXPECT_TRUE(Link("lblEsqueciSenha")->isEnabled());
-  EXPECT_EQ(Login()->p_CountTentativas(), 2);
-  EXPECT_FALSE(bar->IsDocked("Recuperação de senha"));
-  Press("ana", "errada");
-  EXPECT_EQ(CurrentPage(), "Recuperação de senha");
-  EXPECT_FALSE(Link("lblEsqueciSenha")->isEnabled());
-  EXPECT_EQ(Login()->p_CountTentativas(), 0);
-  EXPECT_TRUE(dialogs.Shown.isEmpty()); // no message on a wrong password
-
-  Login()->findChild<QCheckBox*>("chkErrar3")->setChecked(false);
-  bar->ShowTab("Login", true);
-  for (int i = 0; i < 3; ++i)
+  auto* status = Login()->findChild<QLabel*>("lblLoginStatus");
+  ASSERT_NE(status, nullptr);
+  EXPECT_TRUE(status->isHidden()) << "nothing to tell before a try";
+  const QString wrong = QStringLiteral("Senha incorreta.");
+  // Ticked: each wrong password says how many tries are left; the third opens the recovery page.
+  const struct {
+    QString Told;
+    int Count;
+    const char* Page;
+  } ticked[] = {
+      {wrong + " Restam 2 tentativas antes de abrir a recuperação de senha.", 1, "Login"},
+      {wrong + " Resta 1 tentativa antes de abrir a recuperação de senha.", 2, "Login"},
+      {wrong + " Recupere a sua senha na página \"Recuperação de senha\".", 0, "Recuperação de senha"},
+  };
+  for (const auto& step : ticked) {
     Press("ana", "errada");
+    EXPECT_FALSE(status->isHidden());
+    EXPECT_EQ(status->text(), step.Told);
+    EXPECT_EQ(Edit(Login(), "edtLoginSenha")->accessibleDescription(), step.Told);
+    EXPECT_EQ(Login()->p_CountTentativas(), step.Count);
+    EXPECT_EQ(CurrentPage(), step.Page);
+  }
+  EXPECT_FALSE(Link("lblEsqueciSenha")->isEnabled());
+  EXPECT_TRUE(dialogs.Shown.isEmpty()) << "told on the page, not in a box";
+
+  // Unticked: only the wrong password is told, and recovery never opens by itself.
+  bar->ShowTab("Login", true);
+  // The option's text is a label of its own beside the box: a click on it unticks the box.
+  auto* errar3 = Login()->findChild<QCheckBox*>("chkErrar3");
+  QTest::mouseClick(Login()->findChild<QLabel*>("lblErrar3"), Qt::LeftButton);
+  EXPECT_FALSE(errar3->isChecked());
+  EXPECT_EQ(errar3->accessibleName(), "Errar 3x recuperar a senha");
+  for (int i = 0; i < 3; ++i) {
+    Press("ana", "errada");
+    EXPECT_EQ(status->text(), wrong);
+  }
   EXPECT_EQ(Login()->p_CountTentativas(), 3);
   EXPECT_EQ(CurrentPage(), "Login");
   EXPECT_TRUE(Link("lblEsqueciSenha")->isEnabled());
   EXPECT_FALSE(Util::Logged);
+
+  // The right one logs in and the line goes away.
+  Press("ana", kSenha);
+  EXPECT_TRUE(Util::Logged);
+  EXPECT_TRUE(status->isHidden());
+  Login()->findChild<QPushButton*>("btnLogar")->click();
 
   // A registered name in other letters is not that user: registration is offered.
   Press("ANA", kSenha);
