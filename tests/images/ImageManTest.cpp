@@ -588,24 +588,26 @@ TEST_F(ImageManTest, ACategoryChangeKeepsTheTicksOfTheOtherSearchLists) {
 TEST_F(ImageManTest, MaskStarDotStarShowsFilesWithoutAnExtension) {
   WriteFile(F + "/LEIAME", "x");
   form->show();
-  const auto shown = [&](const QString& aMask) {
+  // The list fills from the folder model's own thread: wait (generously, the machine may be busy) for the names
+  // expected, and give what is shown at the end.
+  const auto shown = [&](const QString& aMask, const QStringList& aExpected) {
     W<QComboBox>("cxComboBoxMask")->setCurrentText(aMask);
     W<QPushButton>("cxBtnMask")->click();
     auto* list = W<QListView>("cxShellListView1");
     QStringList names;
-    for (QDeadlineTimer deadline(5000); !deadline.hasExpired();) {
+    for (QDeadlineTimer deadline(20000); !deadline.hasExpired();) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
       names.clear();
       for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
         names << list->model()->index(row, 0, list->rootIndex()).data().toString();
-      if (names.size() >= 2)
+      names.sort();
+      if (names == aExpected)
         break;
     }
-    names.sort();
     return names;
   };
-  EXPECT_EQ(shown("*.jpg"), QStringList({"a.jpg", "b.jpg"}));
-  EXPECT_EQ(shown("*.*"), QStringList({"LEIAME", "a.jpg", "b.jpg"}));
+  EXPECT_EQ(shown("*.jpg", {"a.jpg", "b.jpg"}), QStringList({"a.jpg", "b.jpg"}));
+  EXPECT_EQ(shown("*.*", {"LEIAME", "a.jpg", "b.jpg"}), QStringList({"LEIAME", "a.jpg", "b.jpg"}));
 }
 
 TEST_F(ImageManTest, DropsOntoTheAlbumCopyAndRefuseAMoveAlone) {
