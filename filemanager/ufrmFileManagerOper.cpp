@@ -79,11 +79,12 @@ QWidget* TfrmFileManager::BuildOperationsPage() {
   cxTextEditPastaDestino = new QLineEdit(page);
   cxTextEditPastaDestino->setObjectName(QStringLiteral("cxTextEditPastaDestino"));
   cxTextEditPastaDestino->setAccessibleName(QStringLiteral("Pasta destino"));
+  // Made in reading order, which Tab follows: the caption before the list beside it.
+  lblPastaDestinoFromReceive = new TLabelButton(QStringLiteral("Pegar da Pasta  destino"), page);
+  lblPastaDestinoFromReceive->setObjectName(QStringLiteral("lblPastaDestinoFromReceive"));
   cxComboBoxOperFolders = new QComboBox(page);
   cxComboBoxOperFolders->setObjectName(QStringLiteral("cxComboBoxOperFolders"));
   cxComboBoxOperFolders->setAccessibleName(QStringLiteral("Destinos usados"));
-  lblPastaDestinoFromReceive = new TLabelButton(QStringLiteral("Pegar da Pasta  destino"), page);
-  lblPastaDestinoFromReceive->setObjectName(QStringLiteral("lblPastaDestinoFromReceive"));
   auto button = [page](QPushButton*& aButton, const char* aName, const QString& aCaption) {
     aButton = new QPushButton(aCaption, page);
     aButton->setObjectName(QString::fromLatin1(aName));
