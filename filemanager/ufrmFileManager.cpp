@@ -35,6 +35,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeView>
@@ -57,10 +58,28 @@ constexpr int kFolderIcon = TContainerItem::kFolderIcon;
 constexpr int kShownMax = 120;
 constexpr qint64 kPumpMs = 10;
 constexpr int kViewFollowMs = 250;
-// The viewer's share of the height under the settings, in percent: by default the container keeps the most.
+// The viewer's share of the height under the settings, in percent. Until the user drags the splitter the viewer
+// takes at most this much, and less where the list would otherwise keep under half of the height.
 constexpr int kShareDefault = 30;
+// The share of a viewer sized by default, never dragged: nothing is kept in "FileMan.ini".
+constexpr int kShareAuto = -1;
 constexpr int kShareMin = 5;
 constexpr int kShareMax = 95;
+// What a tab widget's frame adds to the height of its page, with some room to spare.
+constexpr int kPageFrame = 12;
+
+// aPage in a frameless scroll area, for a tab page that may be kept lower than its controls need. The area itself
+// is no Tab stop; Tab goes to the page's controls and scrolls them into view.
+QScrollArea* Scrolling(QWidget* aPage) {
+  auto* scroll = new QScrollArea();
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(aPage);
+  scroll->viewport()->setAutoFillBackground(false);
+  aPage->setAutoFillBackground(false);
+  return scroll;
+}
 
 // One option of "FileMan.ini": section, key, check box, caption, default.
 struct TOption {
@@ -297,13 +316,7 @@ void TfrmFileManager::BuildControls() {
   config->layout()->addWidget(lbl2);
   // The settings pages are kept low so the work pages get the room: this one, the tallest, scrolls instead of
   // squeezing its help texts.
-  auto* configScroll = new QScrollArea();
-  configScroll->setFrameShape(QFrame::NoFrame);
-  configScroll->setWidgetResizable(true);
-  configScroll->setWidget(config);
-  configScroll->viewport()->setAutoFillBackground(false);
-  config->setAutoFillBackground(false);
-  cxpgcntrlTopo->addTab(configScroll, QStringLiteral("Configuração"));
+  cxpgcntrlTopo->addTab(Scrolling(config), QStringLiteral("Configuração"));
   cxpgcntrlTopo->addTab(BuildSettingsPage(boxesOf(3, 7)), QStringLiteral("Configura Operações"));
   QWidget* other = BuildSettingsPage(boxesOf(8, 14));
   auto* columns = new QHBoxLayout();
@@ -423,28 +436,35 @@ void TfrmFileManager::BuildControls() {
   cxBtnContainerStop = new QPushButton(QStringLiteral("Parar carregamento"), iniciar);
   cxBtnContainerStop->setObjectName(QStringLiteral("cxBtnContainerStop"));
   cxBtnContainerStop->setEnabled(false);
-  grid->addWidget(lblContainerStatus, 0, 0, 1, 4);
-  grid->addWidget(lblFileName, 1, 0, 1, 4);
-  grid->addWidget(cxPBarContainer, 2, 0, 1, 3);
-  grid->addWidget(cxBtnContainerStop, 2, 3);
-  grid->addWidget(new QLabel(QStringLiteral("Itens"), iniciar), 3, 0);
-  grid->addWidget(lblContainerCount, 3, 1);
-  grid->addWidget(new QLabel(QStringLiteral("Marcados"), iniciar), 3, 2);
-  grid->addWidget(lblMarcados, 3, 3);
-  grid->addWidget(new QLabel(QStringLiteral("Pastas marcadas"), iniciar), 4, 0);
-  grid->addWidget(lblFolderMarked, 4, 1);
-  grid->addWidget(new QLabel(QStringLiteral("Arquivos marcados"), iniciar), 4, 2);
-  grid->addWidget(lblFileMarked, 4, 3);
-  grid->addWidget(new QLabel(QStringLiteral("Tempo"), iniciar), 5, 0);
-  grid->addWidget(lblTimeElapsed, 5, 1);
-  grid->addWidget(new QLabel(QStringLiteral("Ordenação"), iniciar), 5, 2);
-  grid->addWidget(lblOrdenacao, 5, 3);
-  grid->addWidget(lblVIndexOne, 6, 0);
-  grid->addWidget(lblJ, 6, 1);
-  cxpgcntrlContainerCtrl->addTab(iniciar, QStringLiteral("Iniciar"));
-  cxpgcntrlContainerCtrl->addTab(BuildOperationsPage(), QStringLiteral("Operações"));
-  cxpgcntrlContainerCtrl->addTab(BuildSearchPage(), QStringLiteral("Busca"));
-  cxpgcntrlContainerCtrl->addTab(BuildMacroPage(), QStringLiteral("Macro"));
+  // Status and file name on one line, the progress under them, the counters in two lines of pairs.
+  grid->addWidget(lblContainerStatus, 0, 0, 1, 2);
+  grid->addWidget(lblFileName, 0, 2, 1, 6);
+  grid->addWidget(cxPBarContainer, 1, 0, 1, 6);
+  grid->addWidget(cxBtnContainerStop, 1, 6, 1, 2);
+  const QList<std::pair<QString, QLabel*>> counters = {{QStringLiteral("Itens"), lblContainerCount},
+                                                       {QStringLiteral("Marcados"), lblMarcados},
+                                                       {QStringLiteral("Pastas marcadas"), lblFolderMarked},
+                                                       {QStringLiteral("Arquivos marcados"), lblFileMarked},
+                                                       {QStringLiteral("Tempo"), lblTimeElapsed},
+                                                       {QStringLiteral("Ordenação"), lblOrdenacao}};
+  for (qsizetype i = 0; i < counters.size(); ++i) {
+    const int row = 2 + int(i / 4);
+    const int column = int(i % 4) * 2;
+    grid->addWidget(new QLabel(counters.at(i).first, iniciar), row, column);
+    grid->addWidget(counters.at(i).second, row, column + 1);
+  }
+  grid->addWidget(lblVIndexOne, 3, 4);
+  grid->addWidget(lblJ, 3, 5);
+  grid->setRowStretch(4, 1);
+  // The work pages under the list are kept as low as "Iniciar" needs; a taller page scrolls, and the list keeps the
+  // room.
+  const int iniciarHeight = iniciar->sizeHint().height();
+  cxpgcntrlContainerCtrl->addTab(Scrolling(iniciar), QStringLiteral("Iniciar"));
+  cxpgcntrlContainerCtrl->addTab(Scrolling(BuildOperationsPage()), QStringLiteral("Operações"));
+  cxpgcntrlContainerCtrl->addTab(Scrolling(BuildSearchPage()), QStringLiteral("Busca"));
+  cxpgcntrlContainerCtrl->addTab(Scrolling(BuildMacroPage()), QStringLiteral("Macro"));
+  cxpgcntrlContainerCtrl->setMaximumHeight(cxpgcntrlContainerCtrl->tabBar()->sizeHint().height() + iniciarHeight +
+                                           kPageFrame);
   containerLayout->addWidget(cxpgcntrlContainerCtrl);
   cxpgcntrlFolders->addTab(containerPage, QStringLiteral("Container"));
   cxpgcntrlFolders->addTab(BuildCatalogPage(), QStringLiteral("Catálogo"));
@@ -586,7 +606,8 @@ void TfrmFileManager::LoadSettings() {
     if (QCheckBox* box = Box(QString::fromLatin1(option.Box)))
       box->setChecked(FIni->value(KeyOf(option.Section, option.Key), option.Default).toBool());
   seContainerColumns->setValue(FIni->value(KeyOf("ConfigOther", "Colunas"), 0).toInt());
-  FViewerShare = qBound(kShareMin, FIni->value(KeyOf("ConfigPrinc", "ViewShare"), kShareDefault).toInt(), kShareMax);
+  const QString share = KeyOf("ConfigPrinc", "ViewShare");
+  FViewerShare = FIni->contains(share) ? qBound(kShareMin, FIni->value(share).toInt(), kShareMax) : kShareAuto;
   cxComboBoxOnde->setCurrentText(FIni->value(KeyOf("Search", "Onde"), QStringLiteral("Nome do arquivo")).toString());
   cxCheckBoxUsarViewChange();
   ApplyOperationInterlocks();
@@ -602,7 +623,8 @@ void TfrmFileManager::SaveSettings() {
     if (QCheckBox* box = Box(QString::fromLatin1(option.Box)))
       FIni->setValue(KeyOf(option.Section, option.Key), box->isChecked() ? 1 : 0);
   FIni->setValue(KeyOf("ConfigOther", "Colunas"), seContainerColumns->value());
-  FIni->setValue(KeyOf("ConfigPrinc", "ViewShare"), FViewerShare);
+  if (FViewerShare != kShareAuto)
+    FIni->setValue(KeyOf("ConfigPrinc", "ViewShare"), FViewerShare);
   FIni->setValue(KeyOf("Search", "Onde"), cxComboBoxOnde->currentText());
   FIni->sync();
 }
@@ -1145,11 +1167,23 @@ void TfrmFileManager::ApplyViewerShare() {
   const int total = sizes.value(0) + sizes.value(1);
   if (total <= 0)
     return;
-  const int viewer = total * FViewerShare / 100;
-  jvNetSCPSplitView->setSizes({total - viewer, viewer});
+  int viewer = total * (FViewerShare == kShareAuto ? kShareDefault : FViewerShare) / 100;
+  if (FViewerShare == kShareAuto) {
+    // What the work pages hold besides the list (tabs, the base folder line, the pages under the list) is taken
+    // from how they are laid out now, so the list keeps half of the height whatever the fonts and the screen.
+    if (!cxCheckListBoxContainer->isVisible())
+      return;
+    const int besidesList = sizes.value(0) - cxCheckListBoxContainer->height();
+    const int half = (jvNetSCPSplitView->height() + 1) / 2; // the handle's width counted in
+    viewer = qMax(FViewer->minimumHeight(), qMin(viewer, total - half - besidesList));
+  }
+  if (sizes.value(1) != viewer)
+    jvNetSCPSplitView->setSizes({total - viewer, viewer});
 }
 
 void TfrmFileManager::cxpgcntrlFoldersChange() {
+  // The default share is measured on the list, which shows only on its own tab.
+  QTimer::singleShot(0, this, &TfrmFileManager::ApplyViewerShare);
   if (!Box(QStringLiteral("cxCheckBoxAutoExpandView"))->isChecked())
     return;
   const bool container = cxpgcntrlFolders->tabText(cxpgcntrlFolders->currentIndex()) == QLatin1String("Container");

@@ -71,7 +71,8 @@ public:
   void cxBtnPropertiesShowClick();
   void cxBtnViewLaunchClick();
   void cxCheckBoxUsarViewChange();
-  // Gives the viewer its share of the height ("ViewShare" in "FileMan.ini"), when it is shown.
+  // Gives the viewer its share of the height ("ViewShare" in "FileMan.ini"), when it is shown; by default the list
+  // keeps at least half of it.
   void ApplyViewerShare();
   void cxpgcntrlFoldersChange();
   void seContainerColumnsChange();
@@ -261,9 +262,9 @@ private:
   // Takes a row out, and its mark out of its kind's counter.
   void RemoveEntry(int aRow);
   QLineEdit* cxTextEditPastaDestino = nullptr;
-  QLabel* cxlbl1 = nullptr;
+  QPushButton* cxlbl1 = nullptr;
   QComboBox* cxComboBoxOperFolders = nullptr;
-  QLabel* lblPastaDestinoFromReceive = nullptr;
+  QPushButton* lblPastaDestinoFromReceive = nullptr;
   QPushButton* cxBtnCopy = nullptr;
   QPushButton* cxBtnMove = nullptr;
   QPushButton* cxBtnApagar = nullptr;
@@ -378,7 +379,7 @@ private:
   QTimer* tmrBeep = nullptr;
   QTimer* tmrOrdenacao = nullptr;
   QTimer* tmrViewFollow = nullptr;
-  // The viewer's share of the splitter's height, in percent.
-  int FViewerShare = 30;
+  // The viewer's share of the splitter's height, in percent, as the user dragged it; negative until then.
+  int FViewerShare = -1;
   TViewerPane* FViewer = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "filemanager/ufrmFileManager.h"
 #include "filemanager/ufrmMacro.h"
 #include "filemanager/ufrmNewFolder.h"
+#include "shell/uLabelButton.h"
 #include "transfer/uRecycleBin.h"
 #include "transfer/uTrashQuestion.h"
 #include "transfer/ufrmCopyMove.h"
@@ -29,7 +30,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -70,42 +70,22 @@ private:
   QList<std::pair<QPointer<QPushButton>, bool>> FStarts;
 };
 
-// Runs a handler when a label is clicked.
-class TClickFilter final : public QObject {
-public:
-  TClickFilter(QWidget* aWidget, std::function<void()> aClick) : QObject(aWidget), FClick(std::move(aClick)) {
-    aWidget->installEventFilter(this);
-    aWidget->setCursor(Qt::PointingHandCursor);
-  }
-
-protected:
-  bool eventFilter(QObject*, QEvent* aEvent) override {
-    if (aEvent->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(aEvent)->button() == Qt::LeftButton) {
-      FClick();
-      return true;
-    }
-    return false;
-  }
-
-private:
-  std::function<void()> FClick;
-};
-
 } // namespace
 
 QWidget* TfrmFileManager::BuildOperationsPage() {
   auto* page = new QWidget();
   auto* grid = new QGridLayout(page);
-  cxlbl1 = new QLabel(QStringLiteral("Pasta destino"), page);
+  cxlbl1 = new TLabelButton(QStringLiteral("Pasta destino"), page);
   cxlbl1->setObjectName(QStringLiteral("cxlbl1"));
   cxTextEditPastaDestino = new QLineEdit(page);
   cxTextEditPastaDestino->setObjectName(QStringLiteral("cxTextEditPastaDestino"));
   cxTextEditPastaDestino->setAccessibleName(QStringLiteral("Pasta destino"));
+  // Made in reading order, which Tab follows: the caption before the list beside it.
+  lblPastaDestinoFromReceive = new TLabelButton(QStringLiteral("Pegar da Pasta  destino"), page);
+  lblPastaDestinoFromReceive->setObjectName(QStringLiteral("lblPastaDestinoFromReceive"));
   cxComboBoxOperFolders = new QComboBox(page);
   cxComboBoxOperFolders->setObjectName(QStringLiteral("cxComboBoxOperFolders"));
   cxComboBoxOperFolders->setAccessibleName(QStringLiteral("Destinos usados"));
-  lblPastaDestinoFromReceive = new QLabel(QStringLiteral("Pegar da Pasta  destino"), page);
-  lblPastaDestinoFromReceive->setObjectName(QStringLiteral("lblPastaDestinoFromReceive"));
   auto button = [page](QPushButton*& aButton, const char* aName, const QString& aCaption) {
     aButton = new QPushButton(aCaption, page);
     aButton->setObjectName(QString::fromLatin1(aName));
@@ -124,8 +104,8 @@ QWidget* TfrmFileManager::BuildOperationsPage() {
   grid->addWidget(cxBtnTreeCreate, 2, 3);
   grid->setRowStretch(3, 1);
 
-  new TClickFilter(cxlbl1, [this] { cxlbl1Click(); });
-  new TClickFilter(lblPastaDestinoFromReceive, [this] { lblPastaDestinoFromReceiveClick(); });
+  connect(cxlbl1, &QPushButton::clicked, this, &TfrmFileManager::cxlbl1Click);
+  connect(lblPastaDestinoFromReceive, &QPushButton::clicked, this, &TfrmFileManager::lblPastaDestinoFromReceiveClick);
   connect(cxComboBoxOperFolders, &QComboBox::activated, this, &TfrmFileManager::cxComboBoxOperFoldersChange);
   connect(cxBtnCopy, &QPushButton::clicked, this, &TfrmFileManager::cxBtnCopyClick);
   connect(cxBtnMove, &QPushButton::clicked, this, &TfrmFileManager::cxBtnMoveClick);

@@ -125,6 +125,10 @@ TViewerPane::TViewerPane(QWidget* parent) : QWidget(parent) {
   FPages = new QTabWidget(this);
   FPages->setObjectName(QStringLiteral("cxpgcntrlViewer"));
   FPages->tabBar()->hide();
+  // The pages are chosen by the program, never by the user: Tab goes past the hidden tab bar to the page's own
+  // controls (a hidden tab bar taking the focus would keep Tab where it was).
+  FPages->tabBar()->setFocusPolicy(Qt::NoFocus);
+  FPages->setFocusPolicy(Qt::NoFocus);
   layout->addWidget(FPages);
 
   auto* textPage = new QWidget();

@@ -6,6 +6,7 @@
 #include "media/ufrmBarPlay.h"
 #include "platform/LauncherProgress.h"
 #include "rename/uWorkFile.h"
+#include "shell/uLabelButton.h"
 #include "shell/uQuorvelApplication.h"
 #include "util/Dialogs.h"
 #include "util/LetEventsRun.h"
@@ -27,7 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -53,24 +53,6 @@ namespace {
 const QString kAbandon = QStringLiteral("Edição em andamento... Abandonar?");
 const QString kWorkFilter = QStringLiteral("Arquivos de trabalho (*.stgWork)");
 const QString kWorkOpenFilter = QStringLiteral("Arquivo de trabalho (*.stgWork)");
-
-// A label that answers clicks ("Onde Criar...").
-class TClickLabel : public QLabel {
-public:
-  TClickLabel(const QString& aText, QWidget* aParent, std::function<void()> aClick)
-      : QLabel(aText, aParent), FClick(std::move(aClick)) {
-    setCursor(Qt::PointingHandCursor);
-  }
-
-protected:
-  void mouseReleaseEvent(QMouseEvent* aEvent) override {
-    if (aEvent->button() == Qt::LeftButton)
-      FClick();
-  }
-
-private:
-  std::function<void()> FClick;
-};
 
 template <class T> T* Named(T* aWidget, const char* aName) {
   aWidget->setObjectName(QString::fromLatin1(aName));
@@ -218,8 +200,8 @@ void TfrmFileRenameA::BuildRenamePage() {
   cxTextEditFolderNewName = Named(new QLineEdit(folder), "cxTextEditFolderNewName");
   cxTextEditFolderNewName->setAccessibleName(QStringLiteral("Nome da pasta"));
   f->addWidget(cxTextEditFolderNewName, 0, 1);
-  lblOndeCriar =
-      Named(new TClickLabel(QStringLiteral("Onde Criar..."), folder, [this] { lblOndeCriarClick(); }), "lblOndeCriar");
+  lblOndeCriar = Named(new TLabelButton(QStringLiteral("Onde Criar..."), folder), "lblOndeCriar");
+  connect(lblOndeCriar, &QPushButton::clicked, this, &TfrmFileRenameA::lblOndeCriarClick);
   f->addWidget(lblOndeCriar, 1, 0);
   cxTextEditFolderNewPath = Named(new QLineEdit(folder), "cxTextEditFolderNewPath");
   cxTextEditFolderNewPath->setAccessibleName(QStringLiteral("Onde Criar..."));

@@ -94,7 +94,7 @@ private:
   QLabel* lblCarregarFinito = nullptr;
   QLabel* lblFolderNewStatus = nullptr;
   QLabel* lblSearchStatus = nullptr;
-  QLabel* lblOndeCriar = nullptr;
+  QPushButton* lblOndeCriar = nullptr;
   QLabel* lblNoUse = nullptr;
   QCheckBox* cxCheckBoxUsarView = nullptr;
   QCheckBox* cxCheckBoxRecursive = nullptr;

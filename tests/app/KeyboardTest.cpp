@@ -13,16 +13,20 @@
 #include "shell/ufrmBasic.h"
 #include "shell/ufrmLeftBar.h"
 #include "tests/support/KeyboardChecks.h"
+#include "tests/support/QuietPrincipal.h"
 #include "tests/support/QuorvelTest.h"
 #include "users/uUsersState.h"
 
 #include <QApplication>
-#include <QDialog>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <functional>
 #include <memory>
 
@@ -32,14 +36,8 @@ class KeyboardTest : public TestSupport::QuorvelTest {
 protected:
   void SetUp() override {
     QuorvelTest::SetUp();
-    UseInstallSettings("[Install]\nInternetProbeURL=http://127.0.0.1:9\nSmtpHost=127.0.0.1\n"
-                       "ProductURL=http://127.0.0.1:9/produtos\n");
-    TPrincipalSetup setup;
-    setup.ExeFolder = TempPath("program/");
-    setup.ShowSplash = false;
-    setup.ShowModal = [](QDialog*) {};
-    setup.Terminate = [](int) {};
-    Window = std::make_unique<TfrmPrincipalA>(setup);
+    UseInstallSettings(TestSupport::kLocalInstallSettings);
+    Window = std::make_unique<TfrmPrincipalA>(TestSupport::QuietPrincipalSetup(TempPath("program/")));
     Window->show();
     Window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
@@ -59,6 +57,14 @@ protected:
   }
 
 public:
+  // A new folder of this test.
+  QString Folder(const QString& aName) {
+    const QString folder = TempPath(aName);
+    QDir().mkpath(folder);
+    return folder;
+  }
+  TestSupport::TScriptedDialogs& Dialogs() { return dialogs; }
+
   // Opens a form of the control panel the way a user does: "Painel de controle", then its window button.
   TformBasic* PanelForm(const QString& aCaption) {
     Window->Apresenta()->advGlassBtnControlPanel()->click();
@@ -85,15 +91,20 @@ struct TFormCase {
   const char* TabChainBroken = "";
 };
 
-// Makes every page that holds aWidget the current one of its tab widget, from the outside in.
-void ShowPagesOf(QWidget* aWidget, QWidget* aForm) {
+// Calls aShow(tab widget, index) for every page that holds aWidget, from the outside in.
+void ForPagesOf(QWidget* aWidget, QWidget* aForm, const std::function<void(QTabWidget*, int)>& aShow) {
   QList<QWidget*> chain;
   for (QWidget* w = aWidget; w && w != aForm; w = w->parentWidget())
     chain.prepend(w);
   for (QWidget* w : chain)
     if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr);
         tabs && tabs->indexOf(w) >= 0)
-      tabs->setCurrentWidget(w);
+      aShow(tabs, tabs->indexOf(w));
+}
+
+// Makes every page that holds aWidget the current one of its tab widget.
+void ShowPagesOf(QWidget* aWidget, QWidget* aForm) {
+  ForPagesOf(aWidget, aForm, [](QTabWidget* aTabs, int aIndex) { aTabs->setCurrentIndex(aIndex); });
 }
 
 // aCheck run on the form as it opened, then on every page of every tab widget of the form (nested ones too).
@@ -163,8 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](KeyboardTest&, TfrmPrincipalA& w) -> QWidget* {
                     w.Apresenta()->advGlassBtnFileOrganize()->click();
                     return w.Apresenta()->OpenedForm(TWelcomeTarget::wtFileManager);
-                  },
-                  "Tab does not leave the form's last work-page control for the viewer pane (its focus chain loops)"},
+                  }},
         TFormCase{"ImageManager",
                   [](KeyboardTest&, TfrmPrincipalA& w) -> QWidget* {
                     w.Apresenta()->advGlassBtnImageOrganize()->click();
@@ -174,8 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](KeyboardTest&, TfrmPrincipalA& w) -> QWidget* {
                     w.Apresenta()->advGlassBtnFileRename()->click();
                     return w.Apresenta()->OpenedForm(TWelcomeTarget::wtFileRename);
-                  },
-                  "Tab does not leave the grid for the viewer pane (its focus chain loops)"},
+                  }},
         TFormCase{"Alerts", [](KeyboardTest& t, TfrmPrincipalA&) -> QWidget* { return t.PanelForm("Alertas"); }},
         TFormCase{"Connection", [](KeyboardTest& t, TfrmPrincipalA&) -> QWidget* { return t.PanelForm("Conexão"); }},
         TFormCase{"SmtpConfig",
@@ -188,6 +197,88 @@ INSTANTIATE_TEST_SUITE_P(
         TFormCase{"Registration", LeftBarPage("Registro de usuário"), "Shift+Tab stays on the link labels"},
         TFormCase{"Recovery", LeftBarPage("Recuperação de senha")}),
     [](const ::testing::TestParamInfo<TFormCase>& info) { return std::string(info.param.Name); });
+
+// Captions that act when clicked, reached with Tab and pressed with Enter or Space like any button.
+struct TClickableCaption {
+  const char* Name;
+  TWelcomeTarget Form;
+  const char* Button;
+  const char* Caption;
+  const char* Field;
+  Qt::Key Key;
+  // Gets the form ready for the press (a folder to pick, a folder chosen in a tree); returns what the field shows then.
+  std::function<QString(KeyboardTest&, QWidget*)> Prepare;
+};
+
+class KeyboardCaptionTest : public KeyboardTest, public ::testing::WithParamInterface<TClickableCaption> {
+protected:
+  // Clicks the tabs of every page that holds aWidget, from the outside in.
+  static void ClickPagesOf(QWidget* aWidget, QWidget* aForm) {
+    ForPagesOf(aWidget, aForm, [](QTabWidget* aTabs, int aIndex) {
+      QTest::mouseClick(aTabs->tabBar(), Qt::LeftButton, {}, aTabs->tabBar()->tabRect(aIndex).center());
+    });
+  }
+};
+
+TEST_P(KeyboardCaptionTest, TabReachesTheCaptionAndAKeyPressesIt) {
+  const TClickableCaption& c = GetParam();
+  switch (c.Form) {
+  case TWelcomeTarget::wtFileManager:
+    QTest::mouseClick(Window->Apresenta()->advGlassBtnFileOrganize(), Qt::LeftButton);
+    break;
+  default:
+    QTest::mouseClick(Window->Apresenta()->advGlassBtnFileRename(), Qt::LeftButton);
+  }
+  QWidget* form = Window->Apresenta()->OpenedForm(c.Form);
+  ASSERT_NE(form, nullptr);
+  auto* button = form->findChild<QAbstractButton*>(QString::fromLatin1(c.Button));
+  auto* field = form->findChild<QLineEdit*>(QString::fromLatin1(c.Field));
+  ASSERT_TRUE(button && field);
+  ClickPagesOf(button, form);
+  ASSERT_TRUE(button->isVisible());
+  EXPECT_EQ(button->text(), QString::fromUtf8(c.Caption));
+  EXPECT_EQ(TestSupport::AccessibleName(button), QString::fromUtf8(c.Caption));
+  const QString expected = c.Prepare(*this, form);
+
+  // From the form's first control, Tab alone gets there.
+  TestSupport::TabControls(form).value(0)->setFocus(Qt::TabFocusReason);
+  for (int i = 0; i < 200 && QApplication::focusWidget() != button && form->isAncestorOf(QApplication::focusWidget());
+       ++i)
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), button)
+      << TestSupport::AccessibleName(QApplication::focusWidget()).toStdString();
+  QTest::keyClick(button, c.Key);
+  EXPECT_EQ(field->text(), expected);
+  EXPECT_EQ(QApplication::focusWidget(), button);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Captions, KeyboardCaptionTest,
+    ::testing::Values(TClickableCaption{"FileManagerPickDestination", TWelcomeTarget::wtFileManager, "cxlbl1",
+                                        "Pasta destino", "cxTextEditPastaDestino", Qt::Key_Return,
+                                        [](KeyboardTest& t, QWidget*) {
+                                          const QString folder = t.Folder("escolhida");
+                                          t.Dialogs().FileNames.enqueue(folder);
+                                          return folder;
+                                        }},
+                      TClickableCaption{
+                          "FileManagerDestinationTree", TWelcomeTarget::wtFileManager, "lblPastaDestinoFromReceive",
+                          "Pegar da Pasta  destino", "cxTextEditPastaDestino", Qt::Key_Space,
+                          [](KeyboardTest& t, QWidget* form) {
+                            const QString folder = t.Folder("na árvore");
+                            auto* tree = form->findChild<QTreeView*>(QStringLiteral("cxShellTreeViewReceive"));
+                            auto* model = static_cast<QFileSystemModel*>(tree->model());
+                            tree->setCurrentIndex(model->index(folder));
+                            return folder;
+                          }},
+                      TClickableCaption{"RenamerWhereToCreate", TWelcomeTarget::wtFileRename, "lblOndeCriar",
+                                        "Onde Criar...", "cxTextEditFolderNewPath", Qt::Key_Enter,
+                                        [](KeyboardTest& t, QWidget*) {
+                                          const QString folder = t.Folder("nova");
+                                          t.Dialogs().FileNames.enqueue(folder);
+                                          return folder;
+                                        }}),
+    [](const ::testing::TestParamInfo<TClickableCaption>& info) { return std::string(info.param.Name); });
 
 TEST_F(KeyboardTest, EnterPressesTheFocusedButtonAsSpaceDoes) {
   QPushButton* organize = Window->Apresenta()->advGlassBtnFileOrganize();
