@@ -112,9 +112,7 @@ protected:
 };
 
 TEST_F(JournalKill, RecoveryAfterAKillEndsInTheChosenState) {
-  // The folder-tree copy is left out for now: finishing one cut short can leave files of the last folder uncopied
-  // (the sources stay, nothing is lost), a fault still open.
-  const QStringList kinds = {"move", "copy", "chain", "cycle"};
+  const QStringList kinds = {"move", "copy", "tree", "chain", "cycle"};
   const quint32 seed = qEnvironmentVariableIsSet("QUORVEL_KILL_SEED")
                            ? quint32(qEnvironmentVariableIntValue("QUORVEL_KILL_SEED"))
                            : 20261217u;
