@@ -1,11 +1,13 @@
 #include "tests/transfer/TransferTestBase.h"
 #include "transfer/uFileTransfer.h"
+#include "transfer/uRecycleBin.h"
 #include "transfer/uRunJournal.h"
 #include "transfer/ufrmCopyMove.h"
 #include "transfer/ufrmHistorico.h"
 #include "util/Util.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -226,6 +228,66 @@ TEST_F(RunJournal, AFinishedQueueRunIsUndoneFromTheHistoryKeepingWhatChanged) {
   EXPECT_TRUE(dialogs.Texts("Warning").last().contains(FDst + "/f1"));
   EXPECT_EQ(history.List()->topLevelItem(0)->text(3), QStringLiteral("Desfeita"));
   EXPECT_EQ(Tree(FSrc).size(), 3) << "the sources are never touched";
+}
+
+// The queue's delete and folder-tree undos journal themselves like its other undos: the undo, pressed in the queue
+// window, leaves a finished record of its own, and taking that record back from it brings the run's result again.
+TEST_F(RunJournal, DeleteAndTreeUndosAreJournaledAndCanBeTakenBack) {
+  const QStringList names = MakeFiles(3);
+  const struct {
+    const char* Kind;
+    TSetCopyOperation Operation;
+    QStringList Lines;
+    int Steps;
+    QStringList AfterRun; // what src holds and the folders below dst, after the run and after its undo is taken back
+  } cases[] = {
+      {"Desfazer exclusão",
+       {coDelete},
+       {FSrc + "/f0\tRaiz\tsrc", FSrc + "/f1\tRaiz\tsrc", FSrc + "/f2\tRaiz\tsrc"},
+       3,
+       {}},
+      {"Desfazer árvore de pastas", {coTree}, {"Base/\tRaiz", "Sub/\tSub/"}, 2, {"Base", "Base/Sub", "f0", "f1", "f2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    const auto state = [&] {
+      QStringList state = FilesBelow(FSrc);
+      QDirIterator folders(FDst, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+      while (folders.hasNext())
+        state.append(folders.next().mid(FDst.size() + 1));
+      state.sort();
+      return state;
+    };
+    TfrmCopyMove queue;
+    queue.p_Destino(FDst);
+    queue.setOperation(c.Operation);
+    queue.addItens(c.Lines);
+    queue.show();
+    queue.Start();
+    ASSERT_FALSE(queue.p_HasFailed());
+    const QStringList afterRun = state();
+    EXPECT_EQ(afterRun, QStringList(c.AfterRun));
+    auto* undo = queue.findChild<QPushButton*>("cxBtnDesfazer");
+    ASSERT_TRUE(undo->isVisible());
+    undo->click();
+    EXPECT_EQ(state(), names) << "the undo itself";
+
+    const QList<Transfer::TJournalInfo> journals = Transfer::Journals();
+    ASSERT_GE(journals.size(), 2);
+    EXPECT_EQ(journals[0].Kind, QString::fromUtf8(c.Kind));
+    EXPECT_TRUE(journals[0].Finished);
+    EXPECT_EQ(journals[0].StepsDone, c.Steps);
+    QString report;
+    EXPECT_TRUE(Transfer::RecoverRun(journals[0].File, TRecovery::Undo, report)) << report.toStdString();
+    EXPECT_EQ(state(), afterRun);
+    QDir(FDst).removeRecursively();
+    QDir().mkpath(FDst);
+    for (const QString& name : names) {
+      if (!QFileInfo::exists(FSrc + "/" + name)) {
+        EXPECT_TRUE(RestoreRecycledFile(FSrc + "/" + name));
+      }
+    }
+  }
 }
 
 // A journal write that fails in the middle of a run stops it before its next step, says why and loses nothing;
