@@ -445,10 +445,15 @@ private:
     const QString path = CopyPath(aStep);
     if (aStep.Done)
       return StillTheFileWritten(path, aStep.After);
-    const TFileFingerprint there = Fingerprint(path);
-    const TFileFingerprint source = Fingerprint(aStep.Source);
+    return WholeCopy(aStep.Source, path);
+  }
+
+  // Whether aCopy is another file holding aSource's bytes and time, as a finished copy leaves it.
+  static bool WholeCopy(const QString& aSource, const QString& aCopy) {
+    const TFileFingerprint there = Fingerprint(aCopy);
+    const TFileFingerprint source = Fingerprint(aSource);
     return there.IsValid() && source.IsValid() && there.Size == source.Size && there.MTimeNs == source.MTimeNs &&
-           SameBytes(path, aStep.Source);
+           (there.Inode != source.Inode || there.Device != source.Device) && SameBytes(aCopy, aSource);
   }
 
   void FileStep(int aIndex) {
@@ -572,11 +577,22 @@ private:
       if (step.Op != TJournalOp::joMove || (step.Paths.isEmpty() && !FFinish))
         continue;
       const QString to = FFinish ? step.Target : step.Source;
-      const QString now = Locate(step);
+      QString now = Locate(step);
       if (now.isEmpty()) {
         if (!FFinish || !step.Done)
           Problem(NotFoundReason(step.Source));
         continue;
+      }
+      // A move across file systems cut short after its synced copy, before its source went: the copy is whole, and
+      // one of the two goes — the source when finishing, the copy when undoing.
+      if (now == step.Source && !step.Paths.isEmpty() && WholeCopy(step.Source, step.Paths.last())) {
+        const QString extra = FFinish ? step.Source : step.Paths.last();
+        if (::unlink(Native(extra).constData()) != 0) {
+          Problem(ErrorReason(errno, TFileStep::fsDeleteSource, extra));
+          continue;
+        }
+        if (FFinish)
+          now = step.Paths.last();
       }
       if (now == to)
         continue;

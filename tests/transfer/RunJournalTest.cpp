@@ -188,6 +188,32 @@ TEST_F(RunJournal, ACycleCutShortIsFinishedOrUndoneThroughItsHiddenName) {
   }
 }
 
+// A move across file systems copies (synced) before it removes its source; cut short in between, both are there.
+// Finishing keeps the copy, undoing the source: never two of the file.
+TEST_F(RunJournal, AMoveCutShortBetweenItsCopyAndTheRemovalOfItsSourceKeepsOneFile) {
+  for (TRecovery how : {TRecovery::Finish, TRecovery::Undo}) {
+    SCOPED_TRACE(how == TRecovery::Finish ? "finish" : "undo");
+    QDir(FSrc).removeRecursively();
+    QDir(FDst).removeRecursively();
+    QDir().mkpath(FDst);
+    MakeFiles(1);
+    QString file;
+    {
+      TRunJournal journal;
+      ASSERT_TRUE(journal.Begin(QStringLiteral("Movimentação"), 1));
+      file = journal.File();
+      const int step = journal.Plan(TJournalOp::joMove, FSrc + "/f0", FDst + "/f0");
+      ASSERT_TRUE(journal.Intent(step, FDst + "/f0"));
+      ASSERT_TRUE(Transfer::CopyFileNoOverwrite(FSrc + "/f0", FDst + "/f0"));
+    }
+    QString report;
+    EXPECT_TRUE(Transfer::RecoverRun(file, how, report)) << report.toStdString();
+    EXPECT_EQ(FilesBelow(FSrc), how == TRecovery::Finish ? QStringList() : QStringList{"f0"});
+    EXPECT_EQ(FilesBelow(FDst), how == TRecovery::Finish ? QStringList{"f0"} : QStringList());
+    EXPECT_EQ(ReadFile((how == TRecovery::Finish ? FDst : FSrc) + "/f0"), "f0");
+  }
+}
+
 // A queue run journals itself; its record undoes after the window is gone, keeping and naming a copy changed since.
 TEST_F(RunJournal, AFinishedQueueRunIsUndoneFromTheHistoryKeepingWhatChanged) {
   const QStringList names = MakeFiles(3);
