@@ -13,6 +13,8 @@
 #include <QTreeWidget>
 
 #include <cerrno>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -186,6 +188,32 @@ TEST_F(RunJournal, ACycleCutShortIsFinishedOrUndoneThroughItsHiddenName) {
             : QMap<QString, QByteArray>{{"a", "content of a"}, {"b", "content of b"}, {"c", "content of c"}};
     EXPECT_EQ(Tree(FSrc), expected);
   }
+}
+
+// A run killed while it plans (after its journal began, before its first step) has touched nothing: it leaves no
+// journal to finish, and what it began is cleared when the next journal begins.
+TEST_F(RunJournal, ARunKilledWhilePlanningLeavesNoJournal) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TRunJournal journal;
+    if (journal.Begin(QStringLiteral("Movimentação"), 2)) {
+      journal.Plan(TJournalOp::joMove, FSrc + "/a", FDst + "/a");
+      journal.Plan(TJournalOp::joMove, FSrc + "/b", FDst + "/b");
+    }
+    ::_exit(0); // as a kill leaves it: nothing more is written
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(Transfer::Journals().isEmpty());
+  EXPECT_FALSE(QDir(Transfer::JournalFolder()).isEmpty(QDir::Files | QDir::Hidden)) << "the beginning is there";
+  {
+    TRunJournal next;
+    ASSERT_TRUE(next.Begin(QStringLiteral("Cópia"), 0));
+    next.Close();
+  }
+  EXPECT_EQ(Transfer::Journals().size(), 1);
+  EXPECT_EQ(QDir(Transfer::JournalFolder()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 // A move across file systems copies (synced) before it removes its source; cut short in between, both are there.
