@@ -148,6 +148,9 @@ TEST_F(JournalKill, RecoveryAfterAKillEndsInTheChosenState) {
     const bool ok = Transfer::RecoverRun(journals[0].File,
                                          finish ? Transfer::TRecovery::Finish : Transfer::TRecovery::Undo, report);
     EXPECT_TRUE(ok) << "moment " << moment << ": " << report.toStdString();
+    // What recovery added to the journal reads back whole, and ends it.
+    const QList<Transfer::TJournalInfo> after = Transfer::Journals();
+    EXPECT_TRUE(after.size() == 1 && after[0].Finished) << "moment " << moment << ": the journal after recovery";
     const TTree now = Now();
     const TTree wanted = finish ? End(kind) : start;
     if (now != wanted) {
