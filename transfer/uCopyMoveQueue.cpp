@@ -746,8 +746,8 @@ void TCopyMoveQueue::RecordUndo(int aRecordField, bool aMoveBack) {
     FRows->SetIcon(line.Row, ok ? kIconCopy : kIconCross, reason);
     undone.append(line);
   }
-  FJournal->End();
   RemoveMadeFolders({}, true);
+  FJournal->End();
   // The check follows at once: the steps are done when they return.
   int count = 0;
   for (const TRecordLine& line : std::as_const(undone)) {
@@ -777,23 +777,45 @@ void TCopyMoveQueue::RemoveMadeFolders(const QStringList& aFolders, bool aAll, c
     else
       others.append(made);
   }
+  // The removal is journaled with the undo; a journal that cannot be written keeps the folders.
+  if (FJournal && !FJournal->BeforeRemovingFolders(undoing.List())) {
+    FJournal->AfterRemovingFolders();
+    return;
+  }
   undoing.RemoveEmpty();
+  if (FJournal)
+    FJournal->AfterRemovingFolders();
   FMadeFolders.Clear();
   FMadeFolders.Add(others);
   FMadeFolders.Add(undoing.List()); // not empty yet: a later undo may take them
 }
 
 void TCopyMoveQueue::DeleteUndo() {
-  QList<TRecordLine> undone;
+  QList<TRecordLine> lines;
+  QList<TQueueJournal::TPlannedRow> planned;
   for (const QString& text : std::as_const(FCopyList)) {
     const TRecordLine line = ParseRecordLine(text);
     if (line.Row < 0 || line.Row >= FRows->Count() || line.Paths.isEmpty() || UndoLeaves(line.Row))
       continue;
+    lines.append(line);
+    planned.append({line.Row, Transfer::TJournalOp::joRestore, line.Paths[0], line.Paths[0]});
+  }
+  if (!FJournal)
+    FJournal = std::make_unique<TQueueJournal>();
+  if (!lines.isEmpty())
+    FJournal->Begin(QStringLiteral("Desfazer exclusão"), planned);
+  QList<TRecordLine> undone;
+  for (const TRecordLine& line : std::as_const(lines)) {
     QString reason;
-    const bool ok = RestoreRecycledFile(line.Paths[0], &reason);
+    bool ok = FJournal->Before(line.Row, line.Paths[0]);
+    if (!ok)
+      reason = FJournal->Error();
+    else if ((ok = RestoreRecycledFile(line.Paths[0], &reason)))
+      FJournal->After(line.Row, line.Paths[0]);
     FRows->SetIcon(line.Row, ok ? kIconCopy : kIconCross, reason);
     undone.append(line);
   }
+  FJournal->End();
   int count = 0;
   for (const TRecordLine& line : std::as_const(undone)) {
     const bool back = Exists(line.Paths[0]);
@@ -832,7 +854,12 @@ void TCopyMoveQueue::TreeUndo() {
     folders.append(folder);
   }
   const QSet<QString> made(FMadeFolders.List().cbegin(), FMadeFolders.List().cend());
+  if (!FJournal)
+    FJournal = std::make_unique<TQueueJournal>();
+  if (!FMadeFolders.IsEmpty())
+    FJournal->Begin(QStringLiteral("Desfazer árvore de pastas"), {});
   RemoveMadeFolders(folders, false, leftAlone);
+  FJournal->End();
   int count = 0;
   for (int i = 0; i < rows.size(); ++i) {
     // Nothing of the run is left for the row when its folder is gone or was not the run's.

@@ -197,6 +197,7 @@ QByteArray Header(const QString& aKind, const QDateTime& aStarted, int aTotal) {
 std::optional<TJournal> Parse(const QByteArray& aBytes) {
   TJournal journal;
   QList<QByteArrayView> lines;
+  QList<qsizetype> ends; // the offset after each line
   qsizetype start = 0;
   while (start < aBytes.size()) {
     const qsizetype end = aBytes.indexOf('\n', start);
@@ -204,6 +205,7 @@ std::optional<TJournal> Parse(const QByteArray& aBytes) {
       break; // a last line without its end: cut short by a killed writer
     lines.append(QByteArrayView(aBytes.constData() + start, end - start));
     start = end + 1;
+    ends.append(start);
   }
   if (lines.isEmpty())
     return std::nullopt;
@@ -217,12 +219,14 @@ std::optional<TJournal> Parse(const QByteArray& aBytes) {
   if (!journal.Info.Started.isValid() || !ParseInt(fields[4], total) || total < 0 || total > kMaxSteps)
     return std::nullopt;
   journal.Info.Started = journal.Info.Started.toLocalTime();
+  journal.Length = ends[0];
   for (qsizetype i = 1; i < lines.size(); ++i) {
     if (!SplitLine(lines[i], fields) || fields.isEmpty() || !Apply(fields, journal)) {
       if (i == lines.size() - 1)
         break; // the last line may be torn
       return std::nullopt;
     }
+    journal.Length = ends[i];
   }
   journal.Info.StepsTotal = int(std::max<qint64>(total, journal.Steps.size()));
   for (const TStep& step : std::as_const(journal.Steps))

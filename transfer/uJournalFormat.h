@@ -27,7 +27,8 @@ struct TStep {
 struct TJournal {
   TJournalInfo Info;
   QList<TStep> Steps;
-  QString End; // empty while the run has not ended
+  QString End;          // empty while the run has not ended
+  qsizetype Length = 0; // the bytes of the whole lines read; a torn or damaged last line lies beyond
 };
 
 QString OpName(TJournalOp aOp);

@@ -13,6 +13,7 @@ bool IsFolder(const QString& aPath) {
 void TQueueJournal::Begin(const QString& aKind, const QList<TPlannedRow>& aRows) {
   FSteps.clear();
   FFolders.clear();
+  FEnded = false;
   FJournal = std::make_unique<Transfer::TRunJournal>();
   if (!FJournal->Begin(aKind, int(aRows.size()))) {
     FJournal.reset();
@@ -23,44 +24,66 @@ void TQueueJournal::Begin(const QString& aKind, const QList<TPlannedRow>& aRows)
 }
 
 bool TQueueJournal::Before(int aRow, const QString& aPath) {
-  if (!FJournal)
+  if (!Writing())
     return true;
   const auto step = FSteps.constFind(aRow);
   return step == FSteps.cend() || FJournal->Intent(*step, aPath);
 }
 
 void TQueueJournal::After(int aRow, const QString& aResult) {
-  if (FJournal && FSteps.contains(aRow))
+  if (Writing() && FSteps.contains(aRow))
     FJournal->Done(FSteps.value(aRow), aResult);
 }
 
 bool TQueueJournal::BeforeFolders(const QString& aFolder) {
-  FFolders.clear();
-  if (!FJournal || !aFolder.startsWith(QLatin1Char('/')))
-    return true;
-  QString folder;
-  for (const QString& level : aFolder.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-    folder += QLatin1Char('/') + level;
-    if (!FFolders.isEmpty() || !IsFolder(folder))
-      FFolders.append({FJournal->Plan(Transfer::TJournalOp::joMakeFolder, QString(), folder), folder});
+  QStringList missing;
+  if (aFolder.startsWith(QLatin1Char('/'))) {
+    QString folder;
+    for (const QString& level : aFolder.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+      folder += QLatin1Char('/') + level;
+      if (!missing.isEmpty() || !IsFolder(folder))
+        missing.append(folder);
+    }
   }
-  for (const auto& [step, level] : std::as_const(FFolders))
-    if (!FJournal->Intent(step, level))
+  return FolderSteps(Transfer::TJournalOp::joMakeFolder, missing);
+}
+
+void TQueueJournal::AfterFolders() { FolderStepsDone(true); }
+
+bool TQueueJournal::BeforeRemovingFolders(const QStringList& aFolders) {
+  QStringList present;
+  for (const QString& folder : aFolders)
+    if (IsFolder(folder))
+      present.append(folder);
+  return FolderSteps(Transfer::TJournalOp::joRemoveFolder, present);
+}
+
+void TQueueJournal::AfterRemovingFolders() { FolderStepsDone(false); }
+
+bool TQueueJournal::FolderSteps(Transfer::TJournalOp aOp, const QStringList& aFolders) {
+  FFolders.clear();
+  if (!Writing())
+    return true;
+  for (const QString& folder : aFolders)
+    FFolders.append({FJournal->Plan(aOp, QString(), folder), folder});
+  for (const auto& [step, folder] : std::as_const(FFolders))
+    if (!FJournal->Intent(step, folder))
       return false;
   return true;
 }
 
-void TQueueJournal::AfterFolders() {
-  if (FJournal)
-    for (const auto& [step, level] : std::as_const(FFolders))
-      if (IsFolder(level))
+void TQueueJournal::FolderStepsDone(bool aMade) {
+  if (Writing())
+    for (const auto& [step, folder] : std::as_const(FFolders))
+      if (IsFolder(folder) == aMade)
         FJournal->Done(step);
   FFolders.clear();
 }
 
 void TQueueJournal::End() {
-  if (FJournal && FJournal->IsOpen())
+  if (Writing() && FJournal->IsOpen())
     FJournal->Close();
+  FEnded = true;
 }
 
 QString TQueueJournal::Error() const { return FJournal ? FJournal->Error() : QString(); }

@@ -27,6 +27,10 @@ public:
   // Before folders are made: every level of aFolder that is missing becomes a step of its own.
   bool BeforeFolders(const QString& aFolder);
   void AfterFolders();
+  // Before an undo removes folders the run made: each becomes a step of its own, so that a crash in the middle
+  // leaves a journal that finishes the removal or puts them back.
+  bool BeforeRemovingFolders(const QStringList& aFolders);
+  void AfterRemovingFolders();
   // The run ended normally: its journal becomes its undo record.
   void End();
   QString Error() const;
@@ -36,4 +40,10 @@ private:
   std::unique_ptr<Transfer::TRunJournal> FJournal;
   QHash<int, int> FSteps; // row → step
   QList<std::pair<int, QString>> FFolders;
+  bool FEnded = false; // the last run's journal is closed: what follows is not part of it
+
+  bool Writing() const { return FJournal && !FEnded; }
+  // One step per folder, each intent written; then the steps whose folder is there (aMade) or gone are done.
+  bool FolderSteps(Transfer::TJournalOp aOp, const QStringList& aFolders);
+  void FolderStepsDone(bool aMade);
 };

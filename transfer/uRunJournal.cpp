@@ -28,6 +28,9 @@ constexpr int kKeptRecords = 50;
 // A group of steps shares one sync of the journal to the disk; the file is written before every step.
 constexpr qint64 kSyncEveryMs = 2000;
 const QString kSuffix = QStringLiteral(".qrvj");
+// A journal is written under this added ending until it holds its whole plan and its first intent: a run killed
+// before then had not touched a file, and leaves no journal behind.
+const QString kPartSuffix = QStringLiteral(".part");
 
 QSet<QString>& Held() {
   static QSet<QString> held;
@@ -68,8 +71,16 @@ std::optional<TJournal> ReadFile(const QString& aFile) {
   return JournalFormat::Parse(file.readAll());
 }
 
-// Keeps the last kKeptRecords journals; an unfinished one, or one a window still holds, is never dropped.
+// Keeps the last kKeptRecords journals; an unfinished one, or one a window still holds, is never dropped. The
+// beginnings of journals left by runs killed before their first step go too.
 void DropOldRecords() {
+  QDir folder(JournalFolder());
+  for (const QString& name :
+       folder.entryList({QLatin1Char('*') + kSuffix + kPartSuffix}, QDir::Files | QDir::Hidden, QDir::Name)) {
+    const QString part = folder.filePath(name);
+    if (!Held().contains(part.chopped(kPartSuffix.size())))
+      QFile::remove(part);
+  }
   const QStringList files = JournalFiles();
   int beyond = int(files.size()) - (kKeptRecords - 1); // room for the one about to begin
   for (const QString& file : files) {
@@ -155,6 +166,7 @@ struct TRunJournal::TData {
   QString File;
   QString Error;
   QByteArray Buffer;
+  bool Published = false; // the file has its own name (it is written under the added ending before)
   int Count = 0;
   bool UnderWay = false;
   QElapsedTimer SinceSync;
@@ -188,19 +200,22 @@ bool TRunJournal::Begin(const QString& aKind, int aStepsTotal) {
                                .arg(QCoreApplication::applicationPid())
                                .arg(++counter, 6, 10, QLatin1Char('0'))
                                .arg(kSuffix);
-    FData->Fd = ::open(Native(FData->File).constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
+    if (IsEntry(FData->File))
+      continue;
+    FData->Fd =
+        ::open(Native(FData->File + kPartSuffix).constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
     if (FData->Fd < 0 && errno != EEXIST)
       break;
   }
   int error = FData->Fd < 0 ? errno : 0;
   if (error == 0) {
     FData->Buffer = JournalFormat::Header(aKind, now, aStepsTotal);
-    error = Write(true) ? 0 : EIO;
+    error = Write(true, false) ? 0 : EIO;
   }
   if (error != 0) {
     if (FData->Fd >= 0) {
       ::close(FData->Fd);
-      ::unlink(Native(FData->File).constData());
+      ::unlink(Native(FData->File + kPartSuffix).constData());
     }
     LogNoJournal(ErrorReason(error, TFileStep::fsJournalWrite, FData->File));
     FData = std::make_unique<TData>();
@@ -219,6 +234,15 @@ bool TRunJournal::Reopen(const QString& aFile) {
   FData->Fd = ::open(Native(aFile).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
   if (FData->Fd < 0)
     return false;
+  // A last line cut short by the killed writer goes, so that what is added starts on a line of its own.
+  struct stat info {};
+  if (::fstat(FData->Fd, &info) != 0 ||
+      (info.st_size > journal->Length && ::ftruncate(FData->Fd, journal->Length) != 0)) {
+    ::close(FData->Fd);
+    FData->Fd = -1;
+    return false;
+  }
+  FData->Published = true;
   FData->File = aFile;
   FData->Count = int(journal->Steps.size());
   FData->SinceSync.start();
@@ -232,9 +256,12 @@ bool TRunJournal::IsOpen() const { return FData->Fd >= 0; }
 QString TRunJournal::File() const { return FData->File; }
 QString TRunJournal::Error() const { return FData->Error; }
 
-bool TRunJournal::Write(bool aSync) {
+bool TRunJournal::Write(bool aSync, bool aPublish) {
   if (FData->Fd < 0)
     return false;
+  // The first write after the header holds the whole plan: synced, the file then takes its own name.
+  const bool publish = aPublish && !FData->Published;
+  aSync = aSync || publish;
   int error = 0;
   if (!FData->Buffer.isEmpty() || aSync)
     error = AskFaultHook(TFileStep::fsJournalWrite, FData->File);
@@ -255,6 +282,12 @@ bool TRunJournal::Write(bool aSync) {
     if (::fdatasync(FData->Fd) != 0)
       error = errno;
     FData->SinceSync.start();
+  }
+  if (error == 0 && publish) {
+    error = RenameNoReplace(FData->File + kPartSuffix, FData->File);
+    if (error < 0)
+      error = EXDEV;
+    FData->Published = error == 0;
   }
   if (error != 0) {
     FData->Error = QStringLiteral("Não foi possível escrever o diário da operação: ") +
@@ -412,10 +445,15 @@ private:
     const QString path = CopyPath(aStep);
     if (aStep.Done)
       return StillTheFileWritten(path, aStep.After);
-    const TFileFingerprint there = Fingerprint(path);
-    const TFileFingerprint source = Fingerprint(aStep.Source);
+    return WholeCopy(aStep.Source, path);
+  }
+
+  // Whether aCopy is another file holding aSource's bytes and time, as a finished copy leaves it.
+  static bool WholeCopy(const QString& aSource, const QString& aCopy) {
+    const TFileFingerprint there = Fingerprint(aCopy);
+    const TFileFingerprint source = Fingerprint(aSource);
     return there.IsValid() && source.IsValid() && there.Size == source.Size && there.MTimeNs == source.MTimeNs &&
-           SameBytes(path, aStep.Source);
+           (there.Inode != source.Inode || there.Device != source.Device) && SameBytes(aCopy, aSource);
   }
 
   void FileStep(int aIndex) {
@@ -487,7 +525,8 @@ private:
     const TStep& step = FJournal.Steps[aIndex];
     const bool make = (step.Op == TJournalOp::joMakeFolder) == FFinish;
     QString reason;
-    if (make && !IsFolder(step.Target)) {
+    const bool started = step.Done || !step.Paths.isEmpty();
+    if (make && !IsFolder(step.Target) && (step.Op == TJournalOp::joMakeFolder || started)) {
       if (!MakeFolders(step.Target, &reason))
         Problem(reason);
     } else if (!make && IsFolder(step.Target)) {
@@ -538,11 +577,22 @@ private:
       if (step.Op != TJournalOp::joMove || (step.Paths.isEmpty() && !FFinish))
         continue;
       const QString to = FFinish ? step.Target : step.Source;
-      const QString now = Locate(step);
+      QString now = Locate(step);
       if (now.isEmpty()) {
         if (!FFinish || !step.Done)
           Problem(NotFoundReason(step.Source));
         continue;
+      }
+      // A move across file systems cut short after its synced copy, before its source went: the copy is whole, and
+      // one of the two goes — the source when finishing, the copy when undoing.
+      if (now == step.Source && !step.Paths.isEmpty() && WholeCopy(step.Source, step.Paths.last())) {
+        const QString extra = FFinish ? step.Source : step.Paths.last();
+        if (::unlink(Native(extra).constData()) != 0) {
+          Problem(ErrorReason(errno, TFileStep::fsDeleteSource, extra));
+          continue;
+        }
+        if (FFinish)
+          now = step.Paths.last();
       }
       if (now == to)
         continue;

@@ -92,7 +92,7 @@ public:
 private:
   struct TData;
   std::unique_ptr<TData> FData;
-  bool Write(bool aSync);
+  bool Write(bool aSync, bool aPublish = true);
 };
 
 } // namespace Transfer

@@ -112,9 +112,7 @@ protected:
 };
 
 TEST_F(JournalKill, RecoveryAfterAKillEndsInTheChosenState) {
-  // The folder-tree copy is left out for now: finishing one cut short can leave files of the last folder uncopied
-  // (the sources stay, nothing is lost), a fault still open.
-  const QStringList kinds = {"move", "copy", "chain", "cycle"};
+  const QStringList kinds = {"move", "copy", "tree", "chain", "cycle"};
   const quint32 seed = qEnvironmentVariableIsSet("QUORVEL_KILL_SEED")
                            ? quint32(qEnvironmentVariableIntValue("QUORVEL_KILL_SEED"))
                            : 20261217u;
@@ -150,6 +148,9 @@ TEST_F(JournalKill, RecoveryAfterAKillEndsInTheChosenState) {
     const bool ok = Transfer::RecoverRun(journals[0].File,
                                          finish ? Transfer::TRecovery::Finish : Transfer::TRecovery::Undo, report);
     EXPECT_TRUE(ok) << "moment " << moment << ": " << report.toStdString();
+    // What recovery added to the journal reads back whole, and ends it.
+    const QList<Transfer::TJournalInfo> after = Transfer::Journals();
+    EXPECT_TRUE(after.size() == 1 && after[0].Finished) << "moment " << moment << ": the journal after recovery";
     const TTree now = Now();
     const TTree wanted = finish ? End(kind) : start;
     if (now != wanted) {

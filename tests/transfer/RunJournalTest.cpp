@@ -1,16 +1,20 @@
 #include "tests/transfer/TransferTestBase.h"
 #include "transfer/uFileTransfer.h"
+#include "transfer/uRecycleBin.h"
 #include "transfer/uRunJournal.h"
 #include "transfer/ufrmCopyMove.h"
 #include "transfer/ufrmHistorico.h"
 #include "util/Util.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QPushButton>
 #include <QTreeWidget>
 
 #include <cerrno>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -186,6 +190,58 @@ TEST_F(RunJournal, ACycleCutShortIsFinishedOrUndoneThroughItsHiddenName) {
   }
 }
 
+// A run killed while it plans (after its journal began, before its first step) has touched nothing: it leaves no
+// journal to finish, and what it began is cleared when the next journal begins.
+TEST_F(RunJournal, ARunKilledWhilePlanningLeavesNoJournal) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TRunJournal journal;
+    if (journal.Begin(QStringLiteral("Movimentação"), 2)) {
+      journal.Plan(TJournalOp::joMove, FSrc + "/a", FDst + "/a");
+      journal.Plan(TJournalOp::joMove, FSrc + "/b", FDst + "/b");
+    }
+    ::_exit(0); // as a kill leaves it: nothing more is written
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(Transfer::Journals().isEmpty());
+  EXPECT_FALSE(QDir(Transfer::JournalFolder()).isEmpty(QDir::Files | QDir::Hidden)) << "the beginning is there";
+  {
+    TRunJournal next;
+    ASSERT_TRUE(next.Begin(QStringLiteral("Cópia"), 0));
+    next.Close();
+  }
+  EXPECT_EQ(Transfer::Journals().size(), 1);
+  EXPECT_EQ(QDir(Transfer::JournalFolder()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// A move across file systems copies (synced) before it removes its source; cut short in between, both are there.
+// Finishing keeps the copy, undoing the source: never two of the file.
+TEST_F(RunJournal, AMoveCutShortBetweenItsCopyAndTheRemovalOfItsSourceKeepsOneFile) {
+  for (TRecovery how : {TRecovery::Finish, TRecovery::Undo}) {
+    SCOPED_TRACE(how == TRecovery::Finish ? "finish" : "undo");
+    QDir(FSrc).removeRecursively();
+    QDir(FDst).removeRecursively();
+    QDir().mkpath(FDst);
+    MakeFiles(1);
+    QString file;
+    {
+      TRunJournal journal;
+      ASSERT_TRUE(journal.Begin(QStringLiteral("Movimentação"), 1));
+      file = journal.File();
+      const int step = journal.Plan(TJournalOp::joMove, FSrc + "/f0", FDst + "/f0");
+      ASSERT_TRUE(journal.Intent(step, FDst + "/f0"));
+      ASSERT_TRUE(Transfer::CopyFileNoOverwrite(FSrc + "/f0", FDst + "/f0"));
+    }
+    QString report;
+    EXPECT_TRUE(Transfer::RecoverRun(file, how, report)) << report.toStdString();
+    EXPECT_EQ(FilesBelow(FSrc), how == TRecovery::Finish ? QStringList() : QStringList{"f0"});
+    EXPECT_EQ(FilesBelow(FDst), how == TRecovery::Finish ? QStringList{"f0"} : QStringList());
+    EXPECT_EQ(ReadFile((how == TRecovery::Finish ? FDst : FSrc) + "/f0"), "f0");
+  }
+}
+
 // A queue run journals itself; its record undoes after the window is gone, keeping and naming a copy changed since.
 TEST_F(RunJournal, AFinishedQueueRunIsUndoneFromTheHistoryKeepingWhatChanged) {
   const QStringList names = MakeFiles(3);
@@ -226,6 +282,66 @@ TEST_F(RunJournal, AFinishedQueueRunIsUndoneFromTheHistoryKeepingWhatChanged) {
   EXPECT_TRUE(dialogs.Texts("Warning").last().contains(FDst + "/f1"));
   EXPECT_EQ(history.List()->topLevelItem(0)->text(3), QStringLiteral("Desfeita"));
   EXPECT_EQ(Tree(FSrc).size(), 3) << "the sources are never touched";
+}
+
+// The queue's delete and folder-tree undos journal themselves like its other undos: the undo, pressed in the queue
+// window, leaves a finished record of its own, and taking that record back from it brings the run's result again.
+TEST_F(RunJournal, DeleteAndTreeUndosAreJournaledAndCanBeTakenBack) {
+  const QStringList names = MakeFiles(3);
+  const struct {
+    const char* Kind;
+    TSetCopyOperation Operation;
+    QStringList Lines;
+    int Steps;
+    QStringList AfterRun; // what src holds and the folders below dst, after the run and after its undo is taken back
+  } cases[] = {
+      {"Desfazer exclusão",
+       {coDelete},
+       {FSrc + "/f0\tRaiz\tsrc", FSrc + "/f1\tRaiz\tsrc", FSrc + "/f2\tRaiz\tsrc"},
+       3,
+       {}},
+      {"Desfazer árvore de pastas", {coTree}, {"Base/\tRaiz", "Sub/\tSub/"}, 2, {"Base", "Base/Sub", "f0", "f1", "f2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    const auto state = [&] {
+      QStringList state = FilesBelow(FSrc);
+      QDirIterator folders(FDst, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+      while (folders.hasNext())
+        state.append(folders.next().mid(FDst.size() + 1));
+      state.sort();
+      return state;
+    };
+    TfrmCopyMove queue;
+    queue.p_Destino(FDst);
+    queue.setOperation(c.Operation);
+    queue.addItens(c.Lines);
+    queue.show();
+    queue.Start();
+    ASSERT_FALSE(queue.p_HasFailed());
+    const QStringList afterRun = state();
+    EXPECT_EQ(afterRun, QStringList(c.AfterRun));
+    auto* undo = queue.findChild<QPushButton*>("cxBtnDesfazer");
+    ASSERT_TRUE(undo->isVisible());
+    undo->click();
+    EXPECT_EQ(state(), names) << "the undo itself";
+
+    const QList<Transfer::TJournalInfo> journals = Transfer::Journals();
+    ASSERT_GE(journals.size(), 2);
+    EXPECT_EQ(journals[0].Kind, QString::fromUtf8(c.Kind));
+    EXPECT_TRUE(journals[0].Finished);
+    EXPECT_EQ(journals[0].StepsDone, c.Steps);
+    QString report;
+    EXPECT_TRUE(Transfer::RecoverRun(journals[0].File, TRecovery::Undo, report)) << report.toStdString();
+    EXPECT_EQ(state(), afterRun);
+    QDir(FDst).removeRecursively();
+    QDir().mkpath(FDst);
+    for (const QString& name : names) {
+      if (!QFileInfo::exists(FSrc + "/" + name)) {
+        EXPECT_TRUE(RestoreRecycledFile(FSrc + "/" + name));
+      }
+    }
+  }
 }
 
 // A journal write that fails in the middle of a run stops it before its next step, says why and loses nothing;
