@@ -7,6 +7,7 @@
 #include "media/uMediaPlayer.h"
 #include "media/ufrmBarPlay.h"
 #include "tests/support/MediaFixtures.h"
+#include "tests/support/QuietPrincipal.h"
 #include "tests/support/QuorvelTest.h"
 #include "tests/window/WindowTestSupport.h"
 #include "users/uUsersState.h"
@@ -58,13 +59,8 @@ protected:
 TEST_F(ControlPanelWindowTest, WindowButtonsFitTheirCaptionsAndTitlesAreWhole) {
   UseInstallSettings("[Install]\nInternetProbeURL=http://127.0.0.1:9\nSmtpHost=127.0.0.1\n"
                      "ProductURL=http://127.0.0.1:9/produtos\nSuggestionsEmail=sugestoes@zenva.test\n");
-  TPrincipalSetup setup;
-  setup.ExeFolder = TempPath("program/");
-  QDir().mkpath(setup.ExeFolder);
-  setup.ShowSplash = false;
-  setup.ShowModal = [](QDialog*) {};
-  setup.Terminate = [](int) {};
-  TfrmPrincipalA window(setup);
+  QDir().mkpath(TempPath("program/"));
+  TfrmPrincipalA window(TestSupport::QuietPrincipalSetup(TempPath("program/")));
   window.resize(1100, 700);
   window.show();
   ASSERT_TRUE(WindowTest::WaitMapped(&window));

@@ -5,6 +5,7 @@
 #include "app/uMainPanels.h"
 #include "app/ufrmLeftBarA.h"
 #include "app/ufrmPrincipalA.h"
+#include "tests/support/QuietPrincipal.h"
 #include "tests/support/QuorvelTest.h"
 #include "tests/window/WindowTestSupport.h"
 #include "users/uUsersState.h"
@@ -37,13 +38,8 @@ protected:
     const QString data = Home() + "/Documents/Zenva/Apps/Quorvel/";
     QDir().mkpath(data);
     QSettings(data + "BasicConfig.ini", QSettings::IniFormat).setValue("BasicConfig/SSenha", 0);
-    TPrincipalSetup setup;
-    setup.ExeFolder = TempPath("program/");
-    QDir().mkpath(setup.ExeFolder);
-    setup.ShowSplash = false;
-    setup.ShowModal = [](QDialog*) {};
-    setup.Terminate = [](int) {};
-    window = std::make_unique<TfrmPrincipalA>(setup);
+    QDir().mkpath(TempPath("program/"));
+    window = std::make_unique<TfrmPrincipalA>(TestSupport::QuietPrincipalSetup(TempPath("program/")));
     window->resize(1024, 700);
     window->show();
     ASSERT_TRUE(WindowTest::WaitMapped(window.get()));
