@@ -341,7 +341,7 @@ TEST_F(FileManagerTest, EntryClickChoosesTheViewerPage) {
   EXPECT_TRUE(viewer->mmoFileInfo()->toPlainText().startsWith("dados.bin\n"));
   // A file that went after the load (a run deleted it while the viewer followed) shows nothing and raises nothing.
   ASSERT_TRUE(QFile::remove(Base + "/dados.bin"));
-  EXPECT_NO_THROW(form.cxCheckListBoxContainerClick());
+  EXPECT_NO_THROW(ClickRow(form, rowOf("dados.bin")));
   EXPECT_EQ(viewer->CurrentPage(), "No select");
 
   // The root header: its name, the base folder and the files directly in it.

@@ -309,7 +309,7 @@ TEST_F(ImageManWindowTest, AnAutomaticDeleteAsksFirstRunsOnceAndItsQueueIsOnScre
     if (mapped)
       QTest::mouseClick(queue->findChild<QPushButton*>("cxBtnCancelar"), Qt::LeftButton);
     if (!queue->p_CanClose()) // whatever happened, the modal loop ends
-      queue->cxBtnCancelarClick();
+      queue->findChild<QPushButton*>("cxBtnCancelar")->click();
   });
   watch.start(0);
   ChooseInNextMenu(QStringLiteral("Apagar na fonte..."));

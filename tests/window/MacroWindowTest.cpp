@@ -108,7 +108,7 @@ protected:
       held = true;
       aWhileQueued(queue, form->frmMacro());
       if (form->p_CopyMove() == queue && queue->isVisible()) // whatever happened, the queue's loop ends
-        queue->cxBtnCancelarClick();
+        queue->findChild<QPushButton*>("cxBtnCancelar")->click();
     });
     timer.start(10);
     QTest::mouseClick(Child<QPushButton>(form.get(), "cxBtnMacroExec"), Qt::LeftButton);
