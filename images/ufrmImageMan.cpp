@@ -373,15 +373,12 @@ void TfrmImageMan::BuildTop() {
   cxShellTreeView1->setHeaderHidden(true);
   cxShellTreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
 
-  FListModel = new QFileSystemModel(this);
-  FListModel->setFilter(QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot);
-  FListModel->setNameFilterDisables(false);
   FThumbs = new TThumbnailModel(this);
-  FThumbs->setSourceModel(FListModel);
   cxShellListView1 = new QListView(left);
   cxShellListView1->setObjectName(QStringLiteral("cxShellListView1"));
   cxShellListView1->setAccessibleName(QStringLiteral("Arquivos"));
   cxShellListView1->setModel(FThumbs);
+  ListFolder(QString());
   cxShellListView1->setViewMode(QListView::IconMode);
   const QSize cell(128, 128);
   cxShellListView1->setItemDelegate(new TThumbCellDelegate(cell, cxShellListView1));
@@ -414,11 +411,7 @@ void TfrmImageMan::BuildTop() {
       cxShellTreeView1->setCurrentIndex(index); // right click selects
   });
   connect(cxShellTreeView1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current) {
-            const QString folder = FTreeModel->filePath(current);
-            FThumbs->Reset();
-            cxShellListView1->setRootIndex(FThumbs->mapFromSource(FListModel->setRootPath(folder)));
-          });
+          [this](const QModelIndex& current) { ListFolder(FTreeModel->filePath(current)); });
 
   split->addWidget(cxpgcntrlImage);
   BuildSearchTab();
@@ -861,6 +854,22 @@ void TfrmImageMan::p_ShellFolder(const QString& aFolder) {
     return;
   cxShellTreeView1->setCurrentIndex(index);
   cxShellTreeView1->scrollTo(index);
+}
+
+void TfrmImageMan::ListFolder(const QString& aFolder) {
+  // Each folder gets a list model of its own: a file-system model moved to another folder while its first one is
+  // still being read can lose the new folder's entries and show it empty for good.
+  auto* model = new QFileSystemModel(this);
+  model->setFilter(QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot);
+  model->setNameFilterDisables(false);
+  if (FListModel)
+    model->setNameFilters(FListModel->nameFilters()); // the mask applied stays
+  const QModelIndex root = model->setRootPath(aFolder);
+  FThumbs->Reset();
+  FThumbs->setSourceModel(model);
+  delete FListModel;
+  FListModel = model;
+  cxShellListView1->setRootIndex(FThumbs->mapFromSource(root));
 }
 
 void TfrmImageMan::cxBtnMaskClick() { FListModel->setNameFilters(Masks(cxComboBoxMask->currentText())); }

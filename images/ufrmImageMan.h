@@ -108,6 +108,8 @@ private:
   void BuildImageTab();
   void BuildAlbumTab();
   void BuildSearchTab();
+  // Shows aFolder's pictures in the file list, keeping the mask applied.
+  void ListFolder(const QString& aFolder);
   QMenu* MakeListMenu(QListWidget* aList, bool aAlbum);
   void LoadRegistries();
   void RefreshSearchLists();

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QImage>
 #include <QLineEdit>
 #include <QListView>
@@ -27,6 +28,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QUrl>
 #include <functional>
 
@@ -333,3 +335,71 @@ TEST_F(ImageManWindowTest, AnAutomaticDeleteAsksFirstRunsOnceAndItsQueueIsOnScre
 }
 
 } // namespace
+
+// A folder chosen in the tree lists its pictures, however soon after the window opened or after the folder before
+// it (a list that had to leave a folder while still reading it could stay empty for good).
+TEST_F(ImageManWindowTest, AFolderChosenInTheTreeListsItsPictures) {
+  enum class How { ClickAtOnce, ClickLater, ArrowKeys };
+  for (const How how : {How::ClickAtOnce, How::ClickLater, How::ArrowKeys}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    // Folders "a" to "d" hold one picture each and "e" two; the user ends on "e".
+    const QString parent = TempPath(QStringLiteral("caso%1/x").arg(static_cast<int>(how))).chopped(2);
+    for (const char* name : {"a", "b", "c", "d"}) {
+      F = parent + "/" + name;
+      QDir().mkpath(F);
+      Solid("um.png", {30, 30}, Qt::green);
+    }
+    F = parent + "/e";
+    QDir().mkpath(F);
+    Solid("a.png", {50, 50}, Qt::red);
+    Solid("b.png", {50, 50}, Qt::blue);
+    form = std::make_unique<TfrmImageMan>();
+    form->resize(1200, 820);
+    form->show();
+    ASSERT_TRUE(WindowTest::WaitMapped(form.get()));
+    if (how == How::ClickLater)
+      QTest::qWait(1000);
+
+    auto* tree = W<QTreeView>("cxShellTreeView1");
+    const auto* folders = qobject_cast<const QFileSystemModel*>(tree->model());
+    ASSERT_NE(folders, nullptr);
+    // Clicks aFolder's row; again while the tree still moves under the pointer (rows of other folders coming in).
+    const auto click = [&](const QString& aFolder) {
+      const QModelIndex folder = folders->index(aFolder);
+      ASSERT_TRUE(WaitUntil(
+          [&] {
+            tree->scrollTo(folder); // opens the folders above it, as a user does on the way down
+            const QRect row = tree->visualRect(folder);
+            if (!row.isEmpty())
+              QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, row.center());
+            return form->p_ShellFolder() == aFolder;
+          },
+          10000));
+    };
+    if (how == How::ArrowKeys) {
+      click(parent + "/a");
+      // Down goes through "b", "c" and "d" once the tree shows the folders in order.
+      const QModelIndex above = folders->index(parent);
+      ASSERT_TRUE(WaitUntil(
+          [&] {
+            QStringList shown;
+            for (int row = 0; row < folders->rowCount(above); ++row)
+              shown << folders->index(row, 0, above).data().toString();
+            return shown == QStringList{"a", "b", "c", "d", "e"};
+          },
+          10000));
+      for (int i = 0; i < 4; ++i) // quick presses: each folder is left while it is still being read
+        QTest::keyClick(tree, Qt::Key_Down);
+    } else {
+      click(F);
+    }
+    ASSERT_EQ(form->p_ShellFolder(), F);
+
+    auto* list = W<QListView>("cxShellListView1");
+    EXPECT_TRUE(WaitUntil([&] { return list->model()->rowCount(list->rootIndex()) == 2; }, 10000))
+        << list->model()->rowCount(list->rootIndex()) << " entries listed";
+    if (how == How::ArrowKeys)
+      WindowTest::Screenshot(QStringLiteral("image-manager-folder-by-keys"));
+    form.reset();
+  }
+}
