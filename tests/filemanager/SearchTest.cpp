@@ -23,6 +23,11 @@ namespace {
 
 class SearchTest : public TestSupport::QuorvelTest {
 protected:
+  // The form goes first: it writes its settings file as it closes, into the case's folder while that is there.
+  void TearDown() override {
+    Form.reset();
+    QuorvelTest::TearDown();
+  }
   void SetUp() override {
     QuorvelTest::SetUp();
     InitSharedState();
