@@ -163,9 +163,8 @@ public:
   // Before a modified catalogue is cleared, replaced or closed: asks whether to save it ("Sim" saves, "Não"
   // discards). False when it stays (the user cancelled, or its save failed).
   bool CatalogueMayGo();
-  // Asked by the form's window button before it closes the form: a modified catalogue is offered for saving
-  // first, otherwise the question of any unsaved form. False keeps the form open.
-  Q_INVOKABLE bool CloseQuery();
+  // A modified catalogue is offered for saving first, otherwise the question of any unsaved form.
+  bool CloseQuery() override;
 
   TContainerModel* Container() const { return FContainer; }
   TViewerPane* Viewer() const { return FViewer; }

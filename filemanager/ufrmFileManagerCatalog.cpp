@@ -521,8 +521,7 @@ bool TfrmFileManager::CatalogueMayGo() {
 bool TfrmFileManager::CloseQuery() {
   if (FCatalogo && FCatalogoA && FCatalogoA->p_Modified() == emModified)
     return CatalogueMayGo();
-  return p_BasicFrmStatus() == aOK ||
-         Util::Dialogs().Question(QStringLiteral("Esta janela ainda não foi salva. Fechar assim mesmo?"));
+  return TformBasic::CloseQuery();
 }
 
 // ---- Update ----

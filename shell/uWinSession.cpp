@@ -2,7 +2,6 @@
 
 #include "shell/uKeyboardAccess.h"
 #include "shell/ufrmBasic.h"
-#include "util/Dialogs.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -266,21 +265,9 @@ void TWinButton::CloseRequest() {
     Minimize();
     return;
   }
-  // Only a work form knows whether its content is saved; any other window has nothing to lose. A form with work of
-  // its own to keep answers through its CloseQuery() (it asks the user its own question); any other unsaved form
-  // is closed only when the user agrees.
+  // Only a work form knows whether its content is saved; any other window has nothing to lose.
   auto* form = qobject_cast<TformBasic*>(FWinControl.data());
-  if (!form) {
-    CloseThis();
-    return;
-  }
-  bool mayClose = true;
-  if (form->metaObject()->indexOfMethod("CloseQuery()") >= 0)
-    QMetaObject::invokeMethod(form, "CloseQuery", Qt::DirectConnection, Q_RETURN_ARG(bool, mayClose));
-  else
-    mayClose = form->p_BasicFrmStatus() == aOK ||
-               Util::Dialogs().Question(QStringLiteral("Esta janela ainda não foi salva. Fechar assim mesmo?"));
-  if (mayClose)
+  if (!form || form->CloseQuery())
     CloseThis();
 }
 

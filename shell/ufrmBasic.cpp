@@ -2,6 +2,7 @@
 
 #include "shell/uFrameTop.h"
 #include "shell/uKeyboardAccess.h"
+#include "util/Dialogs.h"
 
 #include <QGuiApplication>
 #include <QLayout>
@@ -29,6 +30,11 @@ TformBasic::TformBasic(QWidget* parent) : QWidget(parent) {
 }
 
 TformBasic::~TformBasic() = default;
+
+bool TformBasic::CloseQuery() {
+  return p_BasicFrmStatus() == aOK ||
+         Util::Dialogs().Question(QStringLiteral("Esta janela ainda não foi salva. Fechar assim mesmo?"));
+}
 
 QString TformBasic::p_FrameTopTitle() const { return FFrameTop->p_FrameTopTitle(); }
 

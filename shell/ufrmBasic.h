@@ -53,6 +53,10 @@ public:
   TBasicFrmStatus p_BasicFrmStatus() const { return FBasicFrmSatus; }
   void p_BasicFrmStatus(TBasicFrmStatus aStatus) { FBasicFrmSatus = aStatus; }
 
+  // Asked by the form's window button before it closes the form; false keeps it open. A saved form (aOK) goes at
+  // once; an unsaved one only when the user agrees. A form with work of its own to keep asks its own question.
+  virtual bool CloseQuery();
+
   // Shows the form (and brings it forward among its siblings).
   void MostraForm();
   void MostraForm(int aWidth, int aHeight);
