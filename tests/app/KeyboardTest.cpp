@@ -289,6 +289,17 @@ struct TLinkCase {
   std::function<std::function<bool()>(KeyboardTest&, QWidget*)> Prepare;
 };
 
+// A link that asks for a file: the file the dialog gives is shown in aField.
+std::function<std::function<bool()>(KeyboardTest&, QWidget*)> FileChosenInto(const char* aField, const char* aFile) {
+  return [aField, aFile](KeyboardTest& t, QWidget* form) -> std::function<bool()> {
+    auto* field = form->findChild<QLineEdit*>(QString::fromLatin1(aField));
+    field->clear();
+    const QString chosen = t.Folder(QStringLiteral("escolhido")) + QLatin1Char('/') + QString::fromLatin1(aFile);
+    t.Dialogs().FileNames.enqueue(chosen);
+    return [field, chosen] { return field->text() == chosen; };
+  };
+}
+
 class KeyboardLinkTest : public KeyboardTest, public ::testing::WithParamInterface<TLinkCase> {};
 
 TEST_P(KeyboardLinkTest, TabStopsOnTheLinkAndAKeyOrAClickFollowsIt) {
@@ -338,23 +349,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   return [group] { return group->isEnabled(); };
                                 }},
                       TLinkCase{"BasicConfigurationDatabase", LeftBarPage("Configuração básica"), "lblBD",
-                                "Banco de dados", Qt::Key_Return,
-                                [](KeyboardTest& t, QWidget* form) -> std::function<bool()> {
-                                  auto* field = form->findChild<QLineEdit*>(QStringLiteral("edtBD"));
-                                  field->clear();
-                                  const QString chosen = t.Folder("bd") + QStringLiteral("/dados.fdb");
-                                  t.Dialogs().FileNames.enqueue(chosen);
-                                  return [field, chosen] { return field->text() == chosen; };
-                                }},
+                                "Banco de dados", Qt::Key_Return, FileChosenInto("edtBD", "dados.fdb")},
                       TLinkCase{"BasicConfigurationBackground", LeftBarPage("Configuração básica"), "lblbackground",
-                                "Imagem de fundo", Qt::Key_Enter,
-                                [](KeyboardTest& t, QWidget* form) -> std::function<bool()> {
-                                  auto* field = form->findChild<QLineEdit*>(QStringLiteral("edtPathBasicBG"));
-                                  field->clear();
-                                  const QString chosen = t.Folder("fundo") + QStringLiteral("/fundo.jpg");
-                                  t.Dialogs().FileNames.enqueue(chosen);
-                                  return [field, chosen] { return field->text() == chosen; };
-                                }}),
+                                "Imagem de fundo", Qt::Key_Enter, FileChosenInto("edtPathBasicBG", "fundo.jpg")}),
     [](const ::testing::TestParamInfo<TLinkCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(KeyboardTest, EnterPressesTheFocusedButtonAsSpaceDoes) {
