@@ -17,9 +17,11 @@
 #include "tests/support/QuorvelTest.h"
 #include "users/uUsersState.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -87,8 +89,6 @@ protected:
 struct TFormCase {
   const char* Name;
   std::function<QWidget*(KeyboardTest&, TfrmPrincipalA&)> Open;
-  // Why the form's Tab chain is still known to be broken; empty when it is sound.
-  const char* TabChainBroken = "";
 };
 
 // Calls aShow(tab widget, index) for every page that holds aWidget, from the outside in.
@@ -161,8 +161,6 @@ TEST_P(KeyboardFormTest, EveryControlIsNamedAndTabWalksEachOnce) {
   }
 
   EXPECT_EQ(OnEveryPage(form, [form] { return TestSupport::UnnamedControls(form); }), QStringList());
-  if (*GetParam().TabChainBroken)
-    GTEST_SKIP() << GetParam().TabChainBroken;
   EXPECT_EQ(OnEveryPage(form, [form] { return TestSupport::TabChainProblems(form); }), QStringList());
 }
 
@@ -192,9 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
         TFormCase{"About", [](KeyboardTest& t, TfrmPrincipalA&) -> QWidget* { return t.PanelForm("Sobre"); }},
         TFormCase{"Notes", [](KeyboardTest& t, TfrmPrincipalA&) -> QWidget* { return t.PanelForm("Anotações"); }},
         TFormCase{"Suggestions", [](KeyboardTest& t, TfrmPrincipalA&) -> QWidget* { return t.PanelForm("Sugestões"); }},
-        TFormCase{"BasicConfiguration", LeftBarPage("Configuração básica"), "Shift+Tab stays on the link labels"},
-        TFormCase{"Login", LeftBarPage("Login"), "Shift+Tab stays on the link labels"},
-        TFormCase{"Registration", LeftBarPage("Registro de usuário"), "Shift+Tab stays on the link labels"},
+        TFormCase{"BasicConfiguration", LeftBarPage("Configuração básica")}, TFormCase{"Login", LeftBarPage("Login")},
+        TFormCase{"Registration", LeftBarPage("Registro de usuário")},
         TFormCase{"Recovery", LeftBarPage("Recuperação de senha")}),
     [](const ::testing::TestParamInfo<TFormCase>& info) { return std::string(info.param.Name); });
 
@@ -279,6 +276,83 @@ INSTANTIATE_TEST_SUITE_P(
                                           return folder;
                                         }}),
     [](const ::testing::TestParamInfo<TClickableCaption>& info) { return std::string(info.param.Name); });
+
+// Links drawn in labels: Tab stops on each once, Enter or Space follows it as a click does, and a screen reader
+// meets a link named by its text that it can press.
+struct TLinkCase {
+  const char* Name;
+  std::function<QWidget*(KeyboardTest&, TfrmPrincipalA&)> Open;
+  const char* Link;
+  const char* Caption;
+  Qt::Key Key;
+  // Puts the form back in the state before the link is followed; returns whether it has been followed since.
+  std::function<std::function<bool()>(KeyboardTest&, QWidget*)> Prepare;
+};
+
+// A link that asks for a file: the file the dialog gives is shown in aField.
+std::function<std::function<bool()>(KeyboardTest&, QWidget*)> FileChosenInto(const char* aField, const char* aFile) {
+  return [aField, aFile](KeyboardTest& t, QWidget* form) -> std::function<bool()> {
+    auto* field = form->findChild<QLineEdit*>(QString::fromLatin1(aField));
+    field->clear();
+    const QString chosen = t.Folder(QStringLiteral("escolhido")) + QLatin1Char('/') + QString::fromLatin1(aFile);
+    t.Dialogs().FileNames.enqueue(chosen);
+    return [field, chosen] { return field->text() == chosen; };
+  };
+}
+
+class KeyboardLinkTest : public KeyboardTest, public ::testing::WithParamInterface<TLinkCase> {};
+
+TEST_P(KeyboardLinkTest, TabStopsOnTheLinkAndAKeyOrAClickFollowsIt) {
+  const TLinkCase& c = GetParam();
+  QWidget* form = c.Open(*this, *Window);
+  ASSERT_NE(form, nullptr);
+  auto* link = form->findChild<QLabel*>(QString::fromLatin1(c.Link));
+  ASSERT_TRUE(link && link->isVisible());
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(link);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->role(), QAccessible::Link);
+  EXPECT_EQ(TestSupport::AccessibleName(link), QString::fromUtf8(c.Caption));
+  ASSERT_NE(face->actionInterface(), nullptr);
+  EXPECT_TRUE(face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+
+  // From the form's first control, Tab alone gets there, one press per control.
+  TestSupport::TabControls(form).value(0)->setFocus(Qt::TabFocusReason);
+  const int index = int(TestSupport::TabControls(form).indexOf(link));
+  ASSERT_GT(index, 0);
+  for (int i = 0; i < index; ++i)
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), link)
+      << TestSupport::AccessibleName(QApplication::focusWidget()).toStdString();
+
+  std::function<bool()> followed = c.Prepare(*this, form);
+  ASSERT_FALSE(followed());
+  QTest::keyClick(link, c.Key, c.Key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+  EXPECT_TRUE(followed()) << "by the key";
+
+  // The mouse still follows it, on the link's text.
+  followed = c.Prepare(*this, form);
+  ASSERT_FALSE(followed());
+  const QPoint onText(link->contentsRect().left() + link->fontMetrics().averageCharWidth() * 2,
+                      link->contentsRect().center().y());
+  QTest::mouseClick(link, Qt::LeftButton, {}, onText);
+  EXPECT_TRUE(followed()) << "by a click";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, KeyboardLinkTest,
+    ::testing::Values(TLinkCase{"SmtpIKnowWhatIAmDoing",
+                                [](KeyboardTest& t, TfrmPrincipalA&) -> QWidget* { return t.PanelForm("SMTP Config"); },
+                                "lblSei", "Sei o que estou fazendo. Vou alterar o SMTP Server", Qt::Key_Space,
+                                [](KeyboardTest&, QWidget* form) -> std::function<bool()> {
+                                  auto* group = form->findChild<QWidget*>(QStringLiteral("cxgrpbxSMTP"));
+                                  group->setEnabled(false);
+                                  return [group] { return group->isEnabled(); };
+                                }},
+                      TLinkCase{"BasicConfigurationDatabase", LeftBarPage("Configuração básica"), "lblBD",
+                                "Banco de dados", Qt::Key_Return, FileChosenInto("edtBD", "dados.fdb")},
+                      TLinkCase{"BasicConfigurationBackground", LeftBarPage("Configuração básica"), "lblbackground",
+                                "Imagem de fundo", Qt::Key_Enter, FileChosenInto("edtPathBasicBG", "fundo.jpg")}),
+    [](const ::testing::TestParamInfo<TLinkCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(KeyboardTest, EnterPressesTheFocusedButtonAsSpaceDoes) {
   QPushButton* organize = Window->Apresenta()->advGlassBtnFileOrganize();

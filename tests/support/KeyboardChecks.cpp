@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QLabel>
 #include <QRadioButton>
 #include <QTest>
 #include <QWidget>
@@ -66,11 +65,6 @@ QStringList TabChainProblems(QWidget* aForm, int aMaxPresses) {
     }
     QTest::keyClick(before, Qt::Key_Tab);
     QWidget* now = QApplication::focusWidget();
-    // A label with links takes one press for its link before Tab leaves it.
-    if (now == before && qobject_cast<QLabel*>(now)) {
-      QTest::keyClick(now, Qt::Key_Tab);
-      now = QApplication::focusWidget();
-    }
     if (now == before) {
       // Names the widgets that should have come next, to tell what took or refused the focus.
       QStringList next;
@@ -100,8 +94,6 @@ QStringList TabChainProblems(QWidget* aForm, int aMaxPresses) {
       if (!QApplication::focusWidget())
         break;
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-      if (QApplication::focusWidget() == visited.at(i) && qobject_cast<QLabel*>(visited.at(i)))
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier); // its link first
       if (QApplication::focusWidget() != visited.at(i - 1)) {
         problems << QStringLiteral("Shift+Tab from ") + Describe(visited.at(i)) + QStringLiteral(" goes to ") +
                         Describe(QApplication::focusWidget());
