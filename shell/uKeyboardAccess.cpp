@@ -253,8 +253,11 @@ QWidget* FirstControl(QWidget* aForm) {
 void FocusFirstControl(QWidget* aForm) {
   if (!aForm || !aForm->isVisible())
     return;
+  // Focus already on the form's own controls stays; on its title frame (where Qt puts it when the page before
+  // was hidden under it) it goes on to the first control.
   const QWidget* focus = QApplication::focusWidget();
-  if (focus && aForm->isAncestorOf(focus))
+  const QWidget* frame = aForm->findChild<QWidget*>(QStringLiteral("frameTopBasic"), Qt::FindDirectChildrenOnly);
+  if (focus && aForm->isAncestorOf(focus) && !(frame && frame->isAncestorOf(focus)))
     return;
   if (QWidget* first = FirstControl(aForm))
     first->setFocus(Qt::TabFocusReason);

@@ -17,7 +17,8 @@ void EnableKeyboardAccess();
 // The control of aForm that Tab reaches first: the first enabled, visible control in the focus chain below the
 // form's title frame, else any one of the form's (its title frame's close button); nullptr when there is none.
 QWidget* FirstControl(QWidget* aForm);
-// Puts the focus on aForm's first control, unless the focus already lies inside the form.
+// Puts the focus on aForm's first control, unless the focus already lies on the form's own controls (below its
+// title frame).
 void FocusFirstControl(QWidget* aForm);
 
 // Watches the forms docked in aSite (overlapping, each filling the site): whenever one of them is shown or raised,

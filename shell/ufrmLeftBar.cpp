@@ -1,5 +1,6 @@
 #include "shell/ufrmLeftBar.h"
 
+#include "shell/uKeyboardAccess.h"
 #include "shell/ufrmBasic.h"
 
 #include <QAbstractButton>
@@ -53,6 +54,7 @@ void TcxTab::Show(bool aShow) {
       break;
     }
   }
+  Shell::FocusFirstControl(FForm); // a page brought forward is worked from its first control
 }
 
 // ---- TcxTabManager ----

@@ -1,6 +1,7 @@
 // The users' pages driven as a user drives them: registration with its messages, login attempts and logout, the
 // recent list, password recovery, and the password-system switch of the basic configuration.
 
+#include "shell/uKeyboardAccess.h"
 #include "tests/users/UsersTestSupport.h"
 #include "users/uLoginsStore.h"
 #include "users/ufrmBasicConfigA.h"
@@ -9,10 +10,12 @@
 #include "users/ufrmRegLogin.h"
 #include "util/Util.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -194,6 +197,32 @@ TEST_F(UsersFormsTest, WrongPasswordsAreToldAndLeadToRecoveryOnlyWhenAsked) {
   Press("ANA", kSenha);
   EXPECT_FALSE(Util::Logged);
   EXPECT_EQ(CurrentPage(), "Registro de usuário");
+}
+
+// The recovery page that the third wrong password opens takes the focus on its first field, as any page shown.
+TEST_F(UsersFormsTest, TheRecoveryPageOpenedByWrongPasswordsHasTheFocusOnItsFirstField) {
+  Register({QStringLiteral("ana")});
+  bar->ShowTab("Login", true);
+  bar->resize(340, 700);
+  bar->show();
+  bar->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(bar.get()));
+  for (int i = 0; i < 3; ++i) {
+    Edit(Login(), "edtLoginName")->setText("ana");
+    QLineEdit* senha = Edit(Login(), "edtLoginSenha");
+    QTest::mouseClick(senha, Qt::LeftButton);
+    senha->clear();
+    QTest::keyClicks(senha, "errada");
+    QTest::mouseClick(Login()->findChild<QPushButton*>("btnLogar"), Qt::LeftButton);
+  }
+  ASSERT_EQ(CurrentPage(), "Recuperação de senha");
+  QWidget* page = bar->FormOf(QStringLiteral("Recuperação de senha"));
+  ASSERT_NE(page, nullptr);
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_TRUE(page->isAncestorOf(focus));
+  EXPECT_EQ(focus, Shell::FirstControl(page)) << "focus on " << focus->objectName().toStdString();
+  EXPECT_NE(focus->objectName(), "btnCloseForm");
 }
 
 TEST_F(UsersFormsTest, LoginAndLogoutSetTheSharedStateAndTheUserFolder) {
