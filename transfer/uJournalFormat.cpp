@@ -149,6 +149,12 @@ bool Apply(const QStringList& aFields, TJournal& aJournal) {
     aJournal.Steps[step].Done = false; // a new move of the same file (recovery) is done only when it says so
     return true;
   }
+  if (tag == QLatin1String("T")) {
+    if (aFields.size() != 3 || !StepNumber(aFields, aJournal, step) || aFields[2].isEmpty())
+      return false;
+    aJournal.Steps[step].Temporaries.append(aFields[2]);
+    return true;
+  }
   if (tag == QLatin1String("D")) {
     if (aFields.size() != 3 || !StepNumber(aFields, aJournal, step) ||
         !ParseFingerprint(aFields[2], aJournal.Steps[step].After))

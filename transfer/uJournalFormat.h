@@ -5,6 +5,8 @@
 //   QRVJ 1 <kind> <started> <total>      the header, first line
 //   G <n> <op> <source> <target> <fp>    step n is planned (fp: the source's fingerprint for a move, else "-")
 //   M <n> <path>                         step n is about to put its file at path
+//   T <n> <path>                         step n is about to create a hidden temporary file at path (a copy being
+//                                        written, never the only one of a file)
 //   D <n> <fp>                           step n is done (fp: what it left, or "-")
 //   E <end>                              the run ended: done, undone or recovered
 
@@ -20,6 +22,7 @@ struct TStep {
   QString Target;
   TFileFingerprint Before; // a move's source as planned
   QStringList Paths;       // every place the step was about to put its file, in order
+  QStringList Temporaries; // the hidden temporary files the step was about to create
   bool Done = false;
   TFileFingerprint After; // what the step left, when done
 };

@@ -321,6 +321,13 @@ bool TRunJournal::Intent(int aStep, const QString& aPath, bool aSync) {
   return Write(aSync);
 }
 
+bool TRunJournal::Temporary(int aStep, const QString& aPath) {
+  if (FData->Fd < 0)
+    return false;
+  FData->Buffer += JournalFormat::Line({QStringLiteral("T"), QString::number(aStep), aPath});
+  return Write(true);
+}
+
 void TRunJournal::Done(int aStep, const QString& aResult) {
   if (FData->Fd < 0 || aStep < 0)
     return;
@@ -384,6 +391,7 @@ public:
       return op == TJournalOp::joMakeFolder || op == TJournalOp::joRemoveFolder;
     };
     const auto isFileOp = [&](TJournalOp op) { return !isFolderOp(op) && op != TJournalOp::joMove; };
+    RemoveTemporaries();
     if (FFinish) {
       each(
           false, [](TJournalOp op) { return op == TJournalOp::joMakeFolder; }, [&](int i) { FolderStep(i); });
@@ -408,6 +416,30 @@ private:
   bool FStopped = false;
 
   void Problem(const QString& aText) { FReport.append(aText); }
+
+  // What a killed step left under a hidden temporary name is a copy being written (its source still in place) or
+  // a second name of a file already placed: it goes, whether the run is finished or undone.
+  void RemoveTemporaries() {
+    for (const TStep& step : std::as_const(FJournal.Steps))
+      for (const QString& temporary : step.Temporaries) {
+        struct stat info {};
+        if (::lstat(Native(temporary).constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+            ::unlink(Native(temporary).constData()) != 0)
+          Problem(ErrorReason(errno, TFileStep::fsDeleteTarget, temporary));
+      }
+  }
+
+  // The hidden temporary names of a step's own copies are journaled before they are made.
+  TTemporaryHook TemporariesOf(int aStep) {
+    return [this, aStep](const QString& aPath) {
+      if (FWriter.Temporary(aStep, aPath))
+        return 0;
+      if (!FStopped)
+        Problem(FWriter.Error());
+      FStopped = true;
+      return EIO;
+    };
+  }
 
   // Records an intent; a journal that cannot be written stops the recovery before the step.
   bool Intent(int aStep, const QString& aPath, bool aSync = false) {
@@ -458,6 +490,7 @@ private:
 
   void FileStep(int aIndex) {
     TStep& step = FJournal.Steps[aIndex];
+    const TTemporaryScope temporaries(TemporariesOf(aIndex));
     QString reason;
     switch (step.Op) {
     case TJournalOp::joCopy: {
@@ -614,6 +647,7 @@ private:
     }
     if (!FolderFor(aTo) || !Intent(aMove.Step, aTo, aAside))
       return false;
+    const TTemporaryScope temporaries(TemporariesOf(aMove.Step));
     QString reason;
     if (!MoveFileNoOverwrite(aMove.From, aTo, &reason)) {
       Problem(reason);

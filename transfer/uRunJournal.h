@@ -82,6 +82,9 @@ public:
   // Says that step aStep is about to put its file at aPath (its target, or a temporary name). False when the
   // journal could not be written: the caller must not start the step. aSync forces the data to the disk now.
   bool Intent(int aStep, const QString& aPath, bool aSync = false);
+  // Says that step aStep is about to create a hidden temporary file at aPath; written and synced before it is
+  // created, so that a recovery removes what is left there. False when the journal could not be written.
+  bool Temporary(int aStep, const QString& aPath);
   // Step aStep is done; aResult is the path whose fingerprint it records (empty: none).
   void Done(int aStep, const QString& aResult = QString());
   // Ends the journal: "done" for a run that ended, "undone" for an undo, "recovered" for a finished recovery.
