@@ -28,7 +28,7 @@ enum class TFileStep {
   fsMakeFolder,
   fsRemoveFolder,
   fsDeleteTarget,
-  fsJournalWrite, // a write of a run's journal
+  fsJournalWrite,  // a write of a run's journal
   fsCreateNameless // the nameless target of a copy; EOPNOTSUPP makes it take a hidden temporary name instead
 };
 

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QSet>
 
+#include <functional>
+
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -225,6 +227,32 @@ bool MoveNoReplace(const QString& aFrom, const QString& aTo, bool aAnyCase, TFil
   return FailErrno(aReason, errno, aStep, aFrom);
 }
 
+// The entry a restore of aPath takes: the newest whose file is there, of exactly that path, else (unless
+// aExactOnly) of the path in another letter case. aAccept may pass an entry over.
+bool NewestEntry(const QString& aPath, bool aExactOnly, TTrashEntry& aBest,
+                 const std::function<bool(const TTrashEntry&)>& aAccept = {}) {
+  const QString folded = Util::UpperCaseLatin(aPath);
+  bool haveExact = false;
+  bool haveAny = false;
+  for (const QString& trash : RecycleBinFolders()) {
+    for (const QString& infoName : InfoFileNames(trash)) {
+      TTrashEntry entry;
+      if (!ReadTrashInfo(trash, infoName, entry) || !EntryExists(trash + QStringLiteral("/files/") + entry.Name))
+        continue;
+      const bool exact = entry.OriginalPath == aPath;
+      if (!exact && (aExactOnly || Util::UpperCaseLatin(entry.OriginalPath) != folded))
+        continue;
+      if ((haveExact && !exact) || (aAccept && !aAccept(entry)))
+        continue; // an exact match always wins over one that differs in case
+      if (!haveAny || (exact && !haveExact) || entry.NewerThan(aBest))
+        aBest = entry;
+      haveAny = true;
+      haveExact = haveExact || exact;
+    }
+  }
+  return haveAny;
+}
+
 // nftw visitors: the first opens every folder to its owner, the second removes entries deepest first.
 int OpenFolder(const char* aPath, const struct stat* aInfo, int aType, struct FTW*) {
   if (aType == FTW_D || aType == FTW_DNR)
@@ -370,27 +398,8 @@ bool RestoreRecycledFile(const QString& aPath, QString* aReason) {
   const QString path = QDir::cleanPath(aPath);
   if (int error = Transfer::AskFaultHook(TFileStep::fsRestore, path))
     return FailErrno(aReason, error, TFileStep::fsRestore, path);
-  const QString folded = Util::UpperCaseLatin(path);
-  bool haveExact = false;
-  bool haveAny = false;
   TTrashEntry best;
-  for (const QString& trash : RecycleBinFolders()) {
-    for (const QString& infoName : InfoFileNames(trash)) {
-      TTrashEntry entry;
-      if (!ReadTrashInfo(trash, infoName, entry) || !EntryExists(trash + QStringLiteral("/files/") + entry.Name))
-        continue;
-      const bool exact = entry.OriginalPath == path;
-      if (!exact && Util::UpperCaseLatin(entry.OriginalPath) != folded)
-        continue;
-      if (haveExact && !exact)
-        continue; // an exact match always wins over one that differs in case
-      if (!haveAny || (exact && !haveExact) || entry.NewerThan(best))
-        best = entry;
-      haveAny = true;
-      haveExact = haveExact || exact;
-    }
-  }
-  if (!haveAny)
+  if (!NewestEntry(path, false, best))
     return Fail(aReason, QStringLiteral("Arquivo de origem não encontrado."));
   QString folderReason;
   if (!Transfer::MakeFolders(FolderOf(best.OriginalPath), &folderReason))
@@ -400,6 +409,38 @@ bool RestoreRecycledFile(const QString& aPath, QString* aReason) {
     return false;
   ::unlink(Native(best.Trash + QStringLiteral("/info/") + best.Name + QStringLiteral(".trashinfo")).constData());
   return true;
+}
+
+QString TrashedFileOf(const QString& aPath, const QDateTime& aWrittenSince) {
+  const qint64 since = aWrittenSince.isValid() ? aWrittenSince.toMSecsSinceEpoch() * 1000000 : 0;
+  TTrashEntry best;
+  if (!NewestEntry(QDir::cleanPath(aPath), true, best,
+                   [since](const TTrashEntry& aEntry) { return aEntry.Written >= since; }))
+    return QString();
+  return best.Trash + QStringLiteral("/files/") + best.Name;
+}
+
+bool DropTrashedFile(const QString& aTrashedFile, QString* aReason) {
+  // The file goes first: cut short here, the information is left alone, and DropStrayTrashInfo takes it.
+  if (::unlink(Native(aTrashedFile).constData()) != 0)
+    return FailErrno(aReason, errno, TFileStep::fsDeleteTarget, aTrashedFile);
+  const QString trash = FolderOf(FolderOf(aTrashedFile));
+  ::unlink(Native(trash + QStringLiteral("/info/") + NameOf(aTrashedFile) + QStringLiteral(".trashinfo")).constData());
+  return true;
+}
+
+int DropStrayTrashInfo(const QString& aPath) {
+  const QString path = QDir::cleanPath(aPath);
+  int dropped = 0;
+  for (const QString& trash : RecycleBinFolders())
+    for (const QString& infoName : InfoFileNames(trash)) {
+      TTrashEntry entry;
+      if (ReadTrashInfo(trash, infoName, entry) && entry.OriginalPath == path &&
+          !EntryExists(trash + QStringLiteral("/files/") + entry.Name) &&
+          ::unlink(Native(trash + QStringLiteral("/info/") + infoName).constData()) == 0)
+        ++dropped;
+    }
+  return dropped;
 }
 
 bool QueryRecycleBin(const QString& aTrashFolder, qint64& aSize, qint64& aCount) {

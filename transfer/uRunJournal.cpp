@@ -527,28 +527,55 @@ private:
           Problem(reason);
       }
       break;
-    case TJournalOp::joTrash:
+    case TJournalOp::joTrash: {
+      // A move to the trash writes the information file first, then moves the file into files/ (across file
+      // systems a synced copy, then the removal of the source). Cut short, it leaves information without its file,
+      // or the file both in place and whole in the trash; the first goes, the second is settled one way or the other.
+      const bool started = step.Done || !step.Paths.isEmpty();
+      DropStrayTrashInfo(step.Source);
+      const QString trashed =
+          IsEntry(step.Source) && started ? TrashedFileOf(step.Source, FJournal.Info.Started) : QString();
+      const bool inBoth = !trashed.isEmpty() && WholeCopy(step.Source, trashed);
       if (FFinish && IsEntry(step.Source)) {
-        if (Intent(aIndex, step.Source) && RecycleFile(step.Source, &reason))
+        if (!Intent(aIndex, step.Source))
+          break;
+        if (inBoth ? ::unlink(Native(step.Source).constData()) == 0 : RecycleFile(step.Source, &reason))
           FWriter.Done(aIndex);
         else
+          Problem(inBoth ? ErrorReason(errno, TFileStep::fsDeleteSource, step.Source) : reason);
+      } else if (!FFinish && inBoth) {
+        if (!DropTrashedFile(trashed, &reason))
           Problem(reason);
-      } else if (!FFinish && !IsEntry(step.Source) && (step.Done || !step.Paths.isEmpty())) {
+      } else if (!FFinish && !IsEntry(step.Source) && started) {
         if (!RestoreRecycledFile(step.Source, &reason))
           Problem(reason);
       }
       break;
-    case TJournalOp::joRestore: // a trashed file put back by an undo: Target is where it went back
-      if (FFinish && !IsEntry(step.Target)) {
+    }
+    case TJournalOp::joRestore: { // a trashed file put back by an undo: Target is where it went back
+      // Cut short, a restore leaves the information of a file already back, or (across file systems) the file both
+      // back in place and whole in the trash.
+      const bool started = step.Done || !step.Paths.isEmpty();
+      DropStrayTrashInfo(step.Target);
+      const QString trashed = IsEntry(step.Target) && started ? TrashedFileOf(step.Target, QDateTime()) : QString();
+      const bool inBoth = !trashed.isEmpty() && WholeCopy(step.Target, trashed);
+      if (FFinish && inBoth) {
+        if (!DropTrashedFile(trashed, &reason))
+          Problem(reason);
+      } else if (FFinish && !IsEntry(step.Target)) {
         if (Intent(aIndex, step.Target) && RestoreRecycledFile(step.Target, &reason))
           FWriter.Done(aIndex);
         else
           Problem(reason);
-      } else if (!FFinish && IsEntry(step.Target) && (step.Done || !step.Paths.isEmpty())) {
+      } else if (!FFinish && inBoth) {
+        if (::unlink(Native(step.Target).constData()) != 0)
+          Problem(ErrorReason(errno, TFileStep::fsDeleteTarget, step.Target));
+      } else if (!FFinish && IsEntry(step.Target) && started) {
         if (!RecycleFile(step.Target, &reason))
           Problem(reason);
       }
       break;
+    }
     default:
       break;
     }

@@ -6,6 +6,7 @@
 #include "transfer/ufrmHistorico.h"
 #include "util/Util.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -239,6 +240,133 @@ TEST_F(RunJournal, AMoveCutShortBetweenItsCopyAndTheRemovalOfItsSourceKeepsOneFi
     EXPECT_EQ(FilesBelow(FSrc), how == TRecovery::Finish ? QStringList() : QStringList{"f0"});
     EXPECT_EQ(FilesBelow(FDst), how == TRecovery::Finish ? QStringList{"f0"} : QStringList());
     EXPECT_EQ(ReadFile((how == TRecovery::Finish ? FDst : FSrc) + "/f0"), "f0");
+  }
+}
+
+// Copies cut short around their hidden temporary files: f0 killed while writing its temporary file, f1 named by a
+// link with its temporary name not yet gone, f2 killed before its temporary file was made. Finishing or undoing
+// removes every temporary file the journal names, and nothing it does not name.
+TEST_F(RunJournal, TemporaryFilesOfCopiesCutShortGoWhicheverWayTheRunEnds) {
+  for (TRecovery how : {TRecovery::Finish, TRecovery::Undo}) {
+    SCOPED_TRACE(how == TRecovery::Finish ? "finish" : "undo");
+    QDir(FSrc).removeRecursively();
+    QDir(FDst).removeRecursively();
+    QDir().mkpath(FDst);
+    const QStringList names = MakeFiles(3);
+    WriteFile(FDst + "/.quorvel-copy-stranger", "not the run's");
+    const auto temporary = [&](int i) { return FDst + "/.quorvel-copy-" + QString::number(i); };
+    QString file;
+    {
+      TRunJournal journal;
+      ASSERT_TRUE(journal.Begin(QStringLiteral("Cópia"), 3));
+      file = journal.File();
+      QList<int> steps;
+      for (const QString& name : names) {
+        steps.append(journal.Plan(TJournalOp::joCopy, FSrc + "/" + name, FDst + "/" + name));
+        ASSERT_TRUE(journal.Intent(steps.last(), FDst + "/" + name));
+        ASSERT_TRUE(journal.Temporary(steps.last(), temporary(int(steps.size()) - 1)));
+      }
+      WriteFile(temporary(0), "f");
+      ASSERT_TRUE(Transfer::CopyFileNoOverwrite(FSrc + "/f1", temporary(1)));
+      ASSERT_EQ(::link(QFile::encodeName(temporary(1)).constData(), QFile::encodeName(FDst + "/f1").constData()), 0);
+    }
+    QString report;
+    EXPECT_TRUE(Transfer::RecoverRun(file, how, report)) << report.toStdString();
+    QMap<QString, QByteArray> expected{{".quorvel-copy-stranger", "not the run's"}};
+    if (how == TRecovery::Finish)
+      for (const QString& name : names)
+        expected.insert(name, name.toUtf8());
+    EXPECT_EQ(Tree(FDst), expected);
+    EXPECT_EQ(FilesBelow(FSrc), names);
+  }
+}
+
+// A delete run cut short in each way a move to the trash can be: f0 trashed and done; f1 killed between its
+// information file and its move (information without its file); f2 across file systems, killed after the synced
+// copy into the trash, before its source went (the file in both places); f3 with its intent only. Finishing ends
+// with each file in the trash once, with its information; undoing with each file back and the trash empty.
+TEST_F(RunJournal, AMoveToTheTrashCutShortLeavesEachFileOnceWhicheverWayTheRunEnds) {
+  for (TRecovery how : {TRecovery::Finish, TRecovery::Undo}) {
+    SCOPED_TRACE(how == TRecovery::Finish ? "finish" : "undo");
+    QDir(FSrc).removeRecursively();
+    QDir(HomeTrash()).removeRecursively();
+    const QStringList names = MakeFiles(4);
+    const QMap<QString, QByteArray> start = Tree(FSrc);
+    QString file;
+    {
+      TRunJournal journal;
+      ASSERT_TRUE(journal.Begin(QStringLiteral("Exclusão"), 4));
+      file = journal.File();
+      for (const QString& name : names)
+        ASSERT_TRUE(journal.Intent(journal.Plan(TJournalOp::joTrash, FSrc + "/" + name, QString()), FSrc + "/" + name));
+      ASSERT_TRUE(RecycleFile(FSrc + "/f0"));
+      journal.Done(0);
+      WriteFile(HomeTrash() + "/info/f1.trashinfo", TrashInfoText(FSrc + "/f1", QDateTime::currentDateTime()));
+      ASSERT_TRUE(Transfer::CopyFileNoOverwrite(FSrc + "/f2", HomeTrash() + "/files/f2"));
+      WriteFile(HomeTrash() + "/info/f2.trashinfo", TrashInfoText(FSrc + "/f2", QDateTime::currentDateTime()));
+    }
+    QString report;
+    EXPECT_TRUE(Transfer::RecoverRun(file, how, report)) << report.toStdString();
+    if (how == TRecovery::Finish) {
+      EXPECT_TRUE(FilesBelow(FSrc).isEmpty());
+      QStringList trashed;
+      for (const QString& name : names)
+        trashed << "files/" + name << "info/" + name + ".trashinfo";
+      trashed.sort();
+      EXPECT_EQ(FilesBelow(HomeTrash()), trashed);
+      for (const QString& name : names)
+        EXPECT_EQ(ReadFile(HomeTrash() + "/files/" + name), name.toUtf8());
+    } else {
+      EXPECT_EQ(Tree(FSrc), start);
+      EXPECT_TRUE(FilesBelow(HomeTrash()).isEmpty()) << FilesBelow(HomeTrash()).join(' ').toStdString();
+    }
+  }
+}
+
+// An undo of a delete run cut short in each way a restore can be: f0 back and done; f1 back with its information
+// file not yet gone; f2 across file systems, back as a synced copy with its trashed file not yet gone; f3 with its
+// intent only, still in the trash. Finishing ends with every file back and the trash empty; undoing with each file
+// in the trash once, with its information.
+TEST_F(RunJournal, ARestoreFromTheTrashCutShortLeavesEachFileOnceWhicheverWayTheUndoEnds) {
+  for (TRecovery how : {TRecovery::Finish, TRecovery::Undo}) {
+    SCOPED_TRACE(how == TRecovery::Finish ? "finish" : "undo");
+    QDir(FSrc).removeRecursively();
+    QDir(HomeTrash()).removeRecursively();
+    const QStringList names = MakeFiles(4);
+    const QMap<QString, QByteArray> start = Tree(FSrc);
+    for (const QString& name : names)
+      ASSERT_TRUE(RecycleFile(FSrc + "/" + name));
+    QString file;
+    {
+      TRunJournal journal;
+      ASSERT_TRUE(journal.Begin(QStringLiteral("Desfazer exclusão"), 4));
+      file = journal.File();
+      for (const QString& name : names) {
+        const QString path = FSrc + "/" + name;
+        ASSERT_TRUE(journal.Intent(journal.Plan(TJournalOp::joRestore, path, path), path));
+      }
+      ASSERT_TRUE(RestoreRecycledFile(FSrc + "/f0"));
+      journal.Done(0, FSrc + "/f0");
+      ASSERT_EQ(::rename(QFile::encodeName(HomeTrash() + "/files/f1").constData(),
+                         QFile::encodeName(FSrc + "/f1").constData()),
+                0);
+      ASSERT_TRUE(Transfer::CopyFileNoOverwrite(HomeTrash() + "/files/f2", FSrc + "/f2"));
+    }
+    QString report;
+    EXPECT_TRUE(Transfer::RecoverRun(file, how, report)) << report.toStdString();
+    if (how == TRecovery::Finish) {
+      EXPECT_EQ(Tree(FSrc), start);
+      EXPECT_TRUE(FilesBelow(HomeTrash()).isEmpty()) << FilesBelow(HomeTrash()).join(' ').toStdString();
+    } else {
+      EXPECT_TRUE(FilesBelow(FSrc).isEmpty());
+      QStringList trashed;
+      for (const QString& name : names)
+        trashed << "files/" + name << "info/" + name + ".trashinfo";
+      trashed.sort();
+      EXPECT_EQ(FilesBelow(HomeTrash()), trashed);
+      for (const QString& name : names)
+        EXPECT_EQ(ReadFile(HomeTrash() + "/files/" + name), name.toUtf8());
+    }
   }
 }
 
