@@ -7,6 +7,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSet>
 
 #include <functional>
@@ -177,7 +180,7 @@ struct TTrashEntry {
   }
 };
 
-bool ReadTrashInfo(const QString& aTrash, const QString& aInfoName, TTrashEntry& aEntry) {
+bool ParseTrashEntry(const QString& aTrash, const QString& aInfoName, TTrashEntry& aEntry) {
   QFile file(aTrash + QStringLiteral("/info/") + aInfoName);
   if (!file.open(QIODevice::ReadOnly))
     return false;
@@ -191,10 +194,46 @@ bool ReadTrashInfo(const QString& aTrash, const QString& aInfoName, TTrashEntry&
   aEntry.Name = aInfoName.chopped(int(qstrlen(".trashinfo")));
   aEntry.OriginalPath = QDir::cleanPath(original);
   aEntry.Deleted = deleted;
-  struct stat info {};
-  if (::stat(Native(file.fileName()).constData(), &info) == 0)
-    aEntry.Written = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
   return true;
+}
+
+// Information files are written once and never changed in place, so what one says is kept, known by the file's
+// identity and time: a search of the trash for each of many files (the undo of a long delete run, a recovery)
+// reads each information file once, not once per search.
+struct TKnownInfo {
+  ino_t Inode = 0;
+  qint64 Written = 0;
+  qint64 Size = 0;
+  bool Parsed = false;
+  TTrashEntry Entry;
+};
+QMutex gKnownMutex;
+QHash<QString, TKnownInfo> gKnown;
+
+bool ReadTrashInfo(const QString& aTrash, const QString& aInfoName, TTrashEntry& aEntry) {
+  const QString path = aTrash + QStringLiteral("/info/") + aInfoName;
+  struct stat info {};
+  if (::stat(Native(path).constData(), &info) != 0)
+    return false;
+  const qint64 written = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  {
+    QMutexLocker lock(&gKnownMutex);
+    const auto known = gKnown.constFind(path);
+    if (known != gKnown.cend() && known->Inode == info.st_ino && known->Written == written &&
+        known->Size == qint64(info.st_size)) {
+      aEntry = known->Entry;
+      return known->Parsed;
+    }
+  }
+  TKnownInfo known{info.st_ino, written, qint64(info.st_size), false, {}};
+  known.Parsed = ParseTrashEntry(aTrash, aInfoName, known.Entry);
+  known.Entry.Written = written;
+  aEntry = known.Entry;
+  QMutexLocker lock(&gKnownMutex);
+  if (gKnown.size() > 200000)
+    gKnown.clear();
+  gKnown.insert(path, known);
+  return known.Parsed;
 }
 
 QStringList InfoFileNames(const QString& aTrash) {
