@@ -594,8 +594,9 @@ void TCopyMoveQueue::CopyMoveRun(bool aMove) {
         JournalStops(aReason);
       return TRowOutcome::roFailed;
     }
-    FRows->SetWritten(aRow, Transfer::Fingerprint(target));
-    FJournal->After(aRow, target);
+    const Transfer::TFileFingerprint written = Transfer::Fingerprint(target);
+    FRows->SetWritten(aRow, written);
+    FJournal->After(aRow, written);
     aRecord = aMove ? FOrigem + QLatin1Char('\t') + target : target;
     return TRowOutcome::roDone;
   });

@@ -34,9 +34,27 @@ struct TJournal {
   qsizetype Length = 0; // the bytes of the whole lines read; a torn or damaged last line lies beyond
 };
 
-QString OpName(TJournalOp aOp);
+const char* OpName(TJournalOp aOp);
+
+// Appends one record to a buffer field by field (escaped, TAB between them), then its checksum and end; a record
+// costs no list of texts and no number formatting through QString, as a run writes several for each of its files.
+class TLineWriter {
+public:
+  explicit TLineWriter(QByteArray& aOut) : FOut(aOut), FStart(aOut.size()) {}
+  TLineWriter& Tag(const char* aTag); // a field of plain ASCII that needs no escape
+  TLineWriter& Text(QStringView aText);
+  TLineWriter& Number(qint64 aValue);
+  TLineWriter& Print(const TFileFingerprint& aPrint); // "-" for none
+  void End();
+
+private:
+  QByteArray& FOut;
+  qsizetype FStart;
+  bool FFirst = true;
+  void Separate();
+};
+
 QByteArray Line(const QStringList& aFields);
-QString FingerprintText(const TFileFingerprint& aPrint);
 QByteArray Header(const QString& aKind, const QDateTime& aStarted, int aTotal);
 std::optional<TJournal> Parse(const QByteArray& aBytes);
 

@@ -36,6 +36,12 @@ void TQueueJournal::After(int aRow, const QString& aResult) {
     FJournal->Done(FSteps.value(aRow), aResult);
 }
 
+void TQueueJournal::After(int aRow, const Transfer::TFileFingerprint& aLeft) {
+  if (Writing())
+    if (const auto step = FSteps.constFind(aRow); step != FSteps.cend())
+      FJournal->Done(*step, aLeft);
+}
+
 Transfer::TTemporaryHook TQueueJournal::Temporaries(int aRow) {
   if (!Writing() || !FSteps.contains(aRow))
     return {};

@@ -25,6 +25,7 @@ public:
   // start, and Error() says why.
   bool Before(int aRow, const QString& aPath);
   void After(int aRow, const QString& aResult);
+  void After(int aRow, const Transfer::TFileFingerprint& aLeft);
   // Names the hidden temporary files of row aRow's step in the journal before they are made (install it with a
   // Transfer::TTemporaryScope around the step).
   Transfer::TTemporaryHook Temporaries(int aRow);

@@ -309,30 +309,40 @@ int TRunJournal::Plan(TJournalOp aOp, const QString& aSource, const QString& aTa
                                   : aOp == TJournalOp::joDelete ? Fingerprint(aTarget)
                                                                 : TFileFingerprint();
   const int step = FData->Count++;
-  FData->Buffer += JournalFormat::Line({QStringLiteral("G"), QString::number(step), JournalFormat::OpName(aOp), aSource,
-                                        aTarget, JournalFormat::FingerprintText(before)});
+  JournalFormat::TLineWriter(FData->Buffer)
+      .Tag("G")
+      .Number(step)
+      .Tag(JournalFormat::OpName(aOp))
+      .Text(aSource)
+      .Text(aTarget)
+      .Print(before)
+      .End();
   return step;
 }
 
 bool TRunJournal::Intent(int aStep, const QString& aPath, bool aSync) {
   if (FData->Fd < 0)
     return false;
-  FData->Buffer += JournalFormat::Line({QStringLiteral("M"), QString::number(aStep), aPath});
+  JournalFormat::TLineWriter(FData->Buffer).Tag("M").Number(aStep).Text(aPath).End();
   return Write(aSync);
 }
 
 bool TRunJournal::Temporary(int aStep, const QString& aPath) {
   if (FData->Fd < 0)
     return false;
-  FData->Buffer += JournalFormat::Line({QStringLiteral("T"), QString::number(aStep), aPath});
+  JournalFormat::TLineWriter(FData->Buffer).Tag("T").Number(aStep).Text(aPath).End();
   return Write(true);
 }
 
 void TRunJournal::Done(int aStep, const QString& aResult) {
+  if (FData->Fd >= 0 && aStep >= 0)
+    Done(aStep, Fingerprint(aResult));
+}
+
+void TRunJournal::Done(int aStep, const TFileFingerprint& aLeft) {
   if (FData->Fd < 0 || aStep < 0)
     return;
-  FData->Buffer += JournalFormat::Line(
-      {QStringLiteral("D"), QString::number(aStep), JournalFormat::FingerprintText(Fingerprint(aResult))});
+  JournalFormat::TLineWriter(FData->Buffer).Tag("D").Number(aStep).Print(aLeft).End();
 }
 
 bool TRunJournal::Flush() { return Write(true); }
@@ -340,7 +350,7 @@ bool TRunJournal::Flush() { return Write(true); }
 bool TRunJournal::Close(const QString& aEnd) {
   if (FData->Fd < 0)
     return false;
-  FData->Buffer += JournalFormat::Line({QStringLiteral("E"), aEnd});
+  JournalFormat::TLineWriter(FData->Buffer).Tag("E").Text(aEnd).End();
   const bool written = Write(true);
   if (FData->Fd >= 0) {
     ::close(FData->Fd);

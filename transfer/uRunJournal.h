@@ -87,6 +87,8 @@ public:
   bool Temporary(int aStep, const QString& aPath);
   // Step aStep is done; aResult is the path whose fingerprint it records (empty: none).
   void Done(int aStep, const QString& aResult = QString());
+  // The same with the fingerprint of what the step left, known already.
+  void Done(int aStep, const TFileFingerprint& aLeft);
   // Ends the journal: "done" for a run that ended, "undone" for an undo, "recovered" for a finished recovery.
   bool Close(const QString& aEnd = QStringLiteral("done"));
   // Writes what is buffered and syncs it.
