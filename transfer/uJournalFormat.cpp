@@ -19,44 +19,36 @@ quint32 Checksum(const char* aData, qsizetype aSize) {
   return hash;
 }
 
-void AppendEscaped(QByteArray& aOut, const char* aData, qsizetype aSize) {
+bool NeedsEscape(char16_t c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Appends bytes of UTF-8, or units of UTF-16 that are all ASCII, escaped, into room made once.
+template <typename TUnit> void AppendEscaped(QByteArray& aOut, const TUnit* aData, qsizetype aSize) {
+  qsizetype extra = 0;
+  for (qsizetype i = 0; i < aSize; ++i)
+    extra += NeedsEscape(char16_t(aData[i])) ? 1 : 0;
+  const qsizetype start = aOut.size();
+  aOut.resize(start + aSize + extra);
+  char* out = aOut.data() + start;
   for (qsizetype i = 0; i < aSize; ++i) {
-    const char c = aData[i];
-    switch (c) {
-    case '\\':
-      aOut += "\\\\";
-      break;
-    case '\t':
-      aOut += "\\t";
-      break;
-    case '\n':
-      aOut += "\\n";
-      break;
-    case '\r':
-      aOut += "\\r";
-      break;
-    default:
-      aOut += c;
+    const char c = char(aData[i]);
+    if (!NeedsEscape(char16_t(aData[i]))) {
+      *out++ = c;
+      continue;
     }
+    *out++ = '\\';
+    *out++ = c == '\t' ? 't' : c == '\n' ? 'n' : c == '\r' ? 'r' : '\\';
   }
 }
 
 void AppendEscaped(QByteArray& aOut, QStringView aText) {
-  bool ascii = true;
+  // Paths are mostly plain ASCII: those need no conversion of their own.
   for (QChar c : aText)
-    ascii = ascii && c.unicode() < 0x80;
-  if (!ascii) {
-    const QByteArray utf8 = aText.toUtf8();
-    AppendEscaped(aOut, utf8.constData(), utf8.size());
-    return;
-  }
-  for (QChar c : aText) {
-    const char latin = char(c.unicode());
-    if (latin == '\\' || latin == '\t' || latin == '\n' || latin == '\r')
-      AppendEscaped(aOut, &latin, 1);
-    else
-      aOut += latin;
-  }
+    if (c.unicode() >= 0x80) {
+      const QByteArray utf8 = aText.toUtf8();
+      AppendEscaped(aOut, utf8.constData(), utf8.size());
+      return;
+    }
+  AppendEscaped(aOut, aText.utf16(), aText.size());
 }
 
 bool Unescape(QByteArrayView aField, QString& aText) {

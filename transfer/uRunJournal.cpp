@@ -13,7 +13,9 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -161,8 +163,19 @@ bool JournalHeld(const QString& aJournalFile) { return Held().contains(aJournalF
 
 // ---- The writer ----
 
+// A run's records go into a shared mapping of the journal file: a copy into the page cache, which a killed process
+// leaves behind as surely as a write, without a system call for each step. The file grows by reserved pieces
+// (so that writing to the mapping never finds the disk full) and is cut to its records when it is closed; a file
+// left by a killed writer ends in zeros, which its reader passes over like any unended last line. Where the file
+// system cannot reserve room or map the file, the records are written.
+constexpr qint64 kMapPiece = 1 << 20;
+
 struct TRunJournal::TData {
   int Fd = -1;
+  qint64 Length = 0; // the bytes of records in the file
+  char* Map = nullptr;
+  qint64 MapSize = 0;
+  bool NoMap = false;
   QString File;
   QString Error;
   QByteArray Buffer;
@@ -179,9 +192,62 @@ TRunJournal::~TRunJournal() {
     --gUnderWay;
   if (FData->Fd >= 0) {
     Write(true);
-    ::close(FData->Fd);
+    CloseFile();
   }
   Held().remove(FData->File);
+}
+
+void TRunJournal::CloseFile() {
+  if (FData->Map) {
+    ::munmap(FData->Map, size_t(FData->MapSize));
+    FData->Map = nullptr;
+    // The reserved room beyond the records goes; left there (a crash now, a cut that fails) it is passed over.
+    const int cut = ::ftruncate(FData->Fd, FData->Length);
+    Q_UNUSED(cut);
+  }
+  FData->MapSize = 0;
+  if (FData->Fd >= 0)
+    ::close(FData->Fd);
+  FData->Fd = -1;
+}
+
+int TRunJournal::Append(const char* aData, qsizetype aSize) {
+  if (!FData->NoMap && FData->Length + aSize > FData->MapSize) {
+    const qint64 size = ((FData->Length + aSize) / kMapPiece + 1) * kMapPiece;
+    const int reserved = ::posix_fallocate(FData->Fd, FData->MapSize, size - FData->MapSize);
+    if (reserved == ENOSPC || reserved == EDQUOT)
+      return reserved;
+    if (FData->Map)
+      ::munmap(FData->Map, size_t(FData->MapSize));
+    FData->Map = nullptr;
+    void* map =
+        reserved == 0 ? ::mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_SHARED, FData->Fd, 0) : MAP_FAILED;
+    if (map == MAP_FAILED) {
+      FData->NoMap = true; // written from here on; the file is cut back to its records first
+      FData->MapSize = 0;
+      if (::ftruncate(FData->Fd, FData->Length) != 0)
+        return errno;
+    } else {
+      FData->Map = static_cast<char*>(map);
+      FData->MapSize = size;
+    }
+  }
+  if (FData->Map) {
+    std::memcpy(FData->Map + FData->Length, aData, size_t(aSize));
+    FData->Length += aSize;
+    return 0;
+  }
+  while (aSize > 0) {
+    const ssize_t written = ::pwrite(FData->Fd, aData, size_t(aSize), FData->Length);
+    if (written < 0 && errno == EINTR)
+      continue;
+    if (written <= 0)
+      return written < 0 ? errno : EIO;
+    aData += written;
+    aSize -= written;
+    FData->Length += written;
+  }
+  return 0;
 }
 
 bool TRunJournal::Begin(const QString& aKind, int aStepsTotal) {
@@ -202,8 +268,7 @@ bool TRunJournal::Begin(const QString& aKind, int aStepsTotal) {
                                .arg(kSuffix);
     if (IsEntry(FData->File))
       continue;
-    FData->Fd =
-        ::open(Native(FData->File + kPartSuffix).constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
+    FData->Fd = ::open(Native(FData->File + kPartSuffix).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (FData->Fd < 0 && errno != EEXIST)
       break;
   }
@@ -214,7 +279,7 @@ bool TRunJournal::Begin(const QString& aKind, int aStepsTotal) {
   }
   if (error != 0) {
     if (FData->Fd >= 0) {
-      ::close(FData->Fd);
+      CloseFile();
       ::unlink(Native(FData->File + kPartSuffix).constData());
     }
     LogNoJournal(ErrorReason(error, TFileStep::fsJournalWrite, FData->File));
@@ -231,7 +296,7 @@ bool TRunJournal::Reopen(const QString& aFile) {
   const std::optional<TJournal> journal = ReadFile(aFile);
   if (!journal)
     return false;
-  FData->Fd = ::open(Native(aFile).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  FData->Fd = ::open(Native(aFile).constData(), O_RDWR | O_CLOEXEC);
   if (FData->Fd < 0)
     return false;
   // A last line cut short by the killed writer goes, so that what is added starts on a line of its own.
@@ -242,6 +307,7 @@ bool TRunJournal::Reopen(const QString& aFile) {
     FData->Fd = -1;
     return false;
   }
+  FData->Length = journal->Length;
   FData->Published = true;
   FData->File = aFile;
   FData->Count = int(journal->Steps.size());
@@ -265,19 +331,8 @@ bool TRunJournal::Write(bool aSync, bool aPublish) {
   int error = 0;
   if (!FData->Buffer.isEmpty() || aSync)
     error = AskFaultHook(TFileStep::fsJournalWrite, FData->File);
-  const char* data = FData->Buffer.constData();
-  qsizetype left = FData->Buffer.size();
-  while (error == 0 && left > 0) {
-    const ssize_t written = ::write(FData->Fd, data, size_t(left));
-    if (written < 0 && errno == EINTR)
-      continue;
-    if (written <= 0) {
-      error = written < 0 ? errno : EIO;
-      break;
-    }
-    data += written;
-    left -= written;
-  }
+  if (error == 0 && !FData->Buffer.isEmpty())
+    error = Append(FData->Buffer.constData(), FData->Buffer.size());
   if (error == 0 && (aSync || !FData->SinceSync.isValid() || FData->SinceSync.elapsed() >= kSyncEveryMs)) {
     if (::fdatasync(FData->Fd) != 0)
       error = errno;
@@ -293,8 +348,7 @@ bool TRunJournal::Write(bool aSync, bool aPublish) {
     FData->Error = QStringLiteral("Não foi possível escrever o diário da operação: ") +
                    ErrorReason(error, TFileStep::fsJournalWrite, FData->File);
     // What is in the file stays as it is; nothing more is written, so the run stops before its next step.
-    ::close(FData->Fd);
-    FData->Fd = -1;
+    CloseFile();
     return false;
   }
   FData->Buffer.clear();
@@ -352,10 +406,8 @@ bool TRunJournal::Close(const QString& aEnd) {
     return false;
   JournalFormat::TLineWriter(FData->Buffer).Tag("E").Text(aEnd).End();
   const bool written = Write(true);
-  if (FData->Fd >= 0) {
-    ::close(FData->Fd);
-    FData->Fd = -1;
-  }
+  if (FData->Fd >= 0)
+    CloseFile();
   if (FData->UnderWay) {
     FData->UnderWay = false;
     --gUnderWay;

@@ -98,6 +98,9 @@ private:
   struct TData;
   std::unique_ptr<TData> FData;
   bool Write(bool aSync, bool aPublish = true);
+  // Adds bytes at the end of the records; 0, or the errno.
+  int Append(const char* aData, qsizetype aSize);
+  void CloseFile();
 };
 
 } // namespace Transfer

@@ -61,14 +61,17 @@ protected:
 
 // A journal with two steps, one done; the bytes the reader is tried on.
 QByteArray SmallJournal(const QString& aFolder) {
-  TRunJournal journal;
-  EXPECT_TRUE(journal.Begin(QStringLiteral("Cópia"), 2));
-  const int one = journal.Plan(TJournalOp::joCopy, aFolder + "/tab\there", aFolder + "/line\nbreak");
-  journal.Plan(TJournalOp::joCopy, aFolder + "/b", aFolder + "/c");
-  journal.Intent(one, aFolder + "/line\nbreak");
-  journal.Done(one);
-  journal.Flush();
-  QFile file(journal.File());
+  QString written;
+  {
+    TRunJournal journal;
+    EXPECT_TRUE(journal.Begin(QStringLiteral("Cópia"), 2));
+    written = journal.File();
+    const int one = journal.Plan(TJournalOp::joCopy, aFolder + "/tab\there", aFolder + "/line\nbreak");
+    journal.Plan(TJournalOp::joCopy, aFolder + "/b", aFolder + "/c");
+    journal.Intent(one, aFolder + "/line\nbreak");
+    journal.Done(one);
+  } // the writer goes without ending the journal
+  QFile file(written);
   file.open(QIODevice::ReadOnly);
   return file.readAll();
 }
@@ -91,6 +94,7 @@ TEST_F(RunJournal, ReaderTakesWholeJournalsPassesOverATornLastLineAndRefusesDama
     int Done;
   } cases[] = {
       {"last line cut short", whole.left(whole.size() - 5), true, 0},
+      {"room a killed writer had reserved after its last line", whole + QByteArray(4096, '\0'), true, 1},
       {"last line without its end", whole.left(whole.size() - 1), true, 0},
       {"a line in the middle damaged", flipped, false, 0},
       {"empty", QByteArray(), false, 0},
