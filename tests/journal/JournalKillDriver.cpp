@@ -51,6 +51,16 @@ TKillAt KillAtFromEnvironment() {
   return at;
 }
 
+// One journaled renamer run, as the renamer's window carries it out.
+int RunRenamer(const QList<TRowDecision>& aDecisions) {
+  TRenameFiles files;
+  TJournaledRenameFiles journaled(files);
+  journaled.BeginRun(aDecisions);
+  const TRunResult result = CarryOutRun(journaled, aDecisions);
+  journaled.End();
+  return result.AllDone() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -84,12 +94,7 @@ int main(int argc, char** argv) {
     for (const QString& name : names)
       decisions.append(
           {raCopy, src + QLatin1Char('/') + name, src + QLatin1Char('/') + name + QStringLiteral(".copia")});
-    TRenameFiles files;
-    TJournaledRenameFiles journaled(files);
-    journaled.BeginRun(decisions);
-    const TRunResult result = CarryOutRun(journaled, decisions);
-    journaled.End();
-    return result.AllDone() ? 0 : 1;
+    return RunRenamer(decisions);
   }
 
   if (kind == QLatin1String("chain") || kind == QLatin1String("cycle")) {
@@ -104,12 +109,7 @@ int main(int argc, char** argv) {
                                          : names[i + k] + QStringLiteral(".novo");
         decisions.append({raMove, src + QLatin1Char('/') + names[i + k], src + QLatin1Char('/') + to});
       }
-    TRenameFiles files;
-    TJournaledRenameFiles journaled(files);
-    journaled.BeginRun(decisions);
-    const TRunResult result = CarryOutRun(journaled, decisions);
-    journaled.End();
-    return result.AllDone() ? 0 : 1;
+    return RunRenamer(decisions);
   }
   TfrmCopyMove queue;
   queue.p_Destino(tree + QStringLiteral("/dst"));

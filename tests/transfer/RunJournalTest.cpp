@@ -50,6 +50,38 @@ protected:
     return tree;
   }
 
+  // Files "f0" … in a src of their own, and an empty trash.
+  QStringList FreshFilesAndEmptyTrash(int aCount) {
+    QDir(FSrc).removeRecursively();
+    QDir(HomeTrash()).removeRecursively();
+    return MakeFiles(aCount);
+  }
+
+  // Each of the files (holding its own name) once: in the trash, under its own name with its information and
+  // nothing else there, src empty; or back in src, the trash empty.
+  void ExpectEachOnce(const QStringList& aNames, bool aInTheTrash) {
+    QStringList trashed;
+    for (const QString& name : aNames)
+      trashed << "files/" + name << "info/" + name + ".trashinfo";
+    trashed.sort();
+    EXPECT_EQ(FilesBelow(HomeTrash()), aInTheTrash ? trashed : QStringList());
+    EXPECT_EQ(FilesBelow(FSrc), aInTheTrash ? QStringList() : aNames);
+    for (const QString& name : aNames)
+      EXPECT_EQ(ReadFile((aInTheTrash ? HomeTrash() + "/files/" : FSrc + "/") + name), name.toUtf8());
+  }
+
+  // A queue run of aOperation over files of src to dst, started as the file manager starts one.
+  std::unique_ptr<TfrmCopyMove> RunQueue(const TSetCopyOperation& aOperation, const QStringList& aNames) {
+    auto queue = std::make_unique<TfrmCopyMove>();
+    queue->p_Destino(FDst);
+    queue->setOperation(aOperation);
+    for (const QString& name : aNames)
+      queue->addItem(FSrc + "/" + name + "\tRaiz\tsrc");
+    queue->hide();
+    queue->Start();
+    return queue;
+  }
+
   static QString OnlyJournal() {
     const QList<Transfer::TJournalInfo> journals = Transfer::Journals();
     return journals.size() == 1 ? journals[0].File : QString();
@@ -292,10 +324,7 @@ TEST_F(RunJournal, TemporaryFilesOfCopiesCutShortGoWhicheverWayTheRunEnds) {
 TEST_F(RunJournal, AMoveToTheTrashCutShortLeavesEachFileOnceWhicheverWayTheRunEnds) {
   for (TRecovery how : {TRecovery::Finish, TRecovery::Undo}) {
     SCOPED_TRACE(how == TRecovery::Finish ? "finish" : "undo");
-    QDir(FSrc).removeRecursively();
-    QDir(HomeTrash()).removeRecursively();
-    const QStringList names = MakeFiles(4);
-    const QMap<QString, QByteArray> start = Tree(FSrc);
+    const QStringList names = FreshFilesAndEmptyTrash(4);
     QString file;
     {
       TRunJournal journal;
@@ -311,19 +340,7 @@ TEST_F(RunJournal, AMoveToTheTrashCutShortLeavesEachFileOnceWhicheverWayTheRunEn
     }
     QString report;
     EXPECT_TRUE(Transfer::RecoverRun(file, how, report)) << report.toStdString();
-    if (how == TRecovery::Finish) {
-      EXPECT_TRUE(FilesBelow(FSrc).isEmpty());
-      QStringList trashed;
-      for (const QString& name : names)
-        trashed << "files/" + name << "info/" + name + ".trashinfo";
-      trashed.sort();
-      EXPECT_EQ(FilesBelow(HomeTrash()), trashed);
-      for (const QString& name : names)
-        EXPECT_EQ(ReadFile(HomeTrash() + "/files/" + name), name.toUtf8());
-    } else {
-      EXPECT_EQ(Tree(FSrc), start);
-      EXPECT_TRUE(FilesBelow(HomeTrash()).isEmpty()) << FilesBelow(HomeTrash()).join(' ').toStdString();
-    }
+    ExpectEachOnce(names, how == TRecovery::Finish);
   }
 }
 
@@ -334,10 +351,7 @@ TEST_F(RunJournal, AMoveToTheTrashCutShortLeavesEachFileOnceWhicheverWayTheRunEn
 TEST_F(RunJournal, ARestoreFromTheTrashCutShortLeavesEachFileOnceWhicheverWayTheUndoEnds) {
   for (TRecovery how : {TRecovery::Finish, TRecovery::Undo}) {
     SCOPED_TRACE(how == TRecovery::Finish ? "finish" : "undo");
-    QDir(FSrc).removeRecursively();
-    QDir(HomeTrash()).removeRecursively();
-    const QStringList names = MakeFiles(4);
-    const QMap<QString, QByteArray> start = Tree(FSrc);
+    const QStringList names = FreshFilesAndEmptyTrash(4);
     for (const QString& name : names)
       ASSERT_TRUE(RecycleFile(FSrc + "/" + name));
     QString file;
@@ -358,34 +372,38 @@ TEST_F(RunJournal, ARestoreFromTheTrashCutShortLeavesEachFileOnceWhicheverWayThe
     }
     QString report;
     EXPECT_TRUE(Transfer::RecoverRun(file, how, report)) << report.toStdString();
-    if (how == TRecovery::Finish) {
-      EXPECT_EQ(Tree(FSrc), start);
-      EXPECT_TRUE(FilesBelow(HomeTrash()).isEmpty()) << FilesBelow(HomeTrash()).join(' ').toStdString();
-    } else {
-      EXPECT_TRUE(FilesBelow(FSrc).isEmpty());
-      QStringList trashed;
-      for (const QString& name : names)
-        trashed << "files/" + name << "info/" + name + ".trashinfo";
-      trashed.sort();
-      EXPECT_EQ(FilesBelow(HomeTrash()), trashed);
-      for (const QString& name : names)
-        EXPECT_EQ(ReadFile(HomeTrash() + "/files/" + name), name.toUtf8());
-    }
+    ExpectEachOnce(names, how == TRecovery::Undo);
   }
+}
+
+// On a file system without nameless files a copy is written under a hidden name, told to the journal first: when
+// that cannot be written the name is never made, and the run stops there, saying why.
+TEST_F(RunJournal, AHiddenNameTheJournalCannotTakeIsNeverMade) {
+  const QStringList names = MakeFiles(3);
+  int nameless = 0;
+  bool failNext = false;
+  Transfer::TFaultScope hook([&](Transfer::TFileStep aStep, const QString&, qint64) {
+    if (aStep == Transfer::TFileStep::fsCreateNameless) {
+      failNext = ++nameless == 2;
+      return EOPNOTSUPP;
+    }
+    if (aStep == Transfer::TFileStep::fsJournalWrite && failNext)
+      return ENOSPC;
+    return 0;
+  });
+  EXPECT_TRUE(RunQueue({coCopy}, names)->p_HasFailed());
+  EXPECT_EQ(FilesBelow(FDst), QStringList{"f0"});
+  EXPECT_EQ(FilesBelow(FSrc), names);
+  ASSERT_EQ(dialogs.Texts("Warning").size(), 1);
+  EXPECT_TRUE(dialogs.Texts("Warning")[0].contains(QStringLiteral("Disco cheio."))) << dialogs.Texts()[0].toStdString();
 }
 
 // A queue run journals itself; its record undoes after the window is gone, keeping and naming a copy changed since.
 TEST_F(RunJournal, AFinishedQueueRunIsUndoneFromTheHistoryKeepingWhatChanged) {
   const QStringList names = MakeFiles(3);
   {
-    TfrmCopyMove queue;
-    queue.p_Destino(FDst);
-    queue.setOperation({coCopy});
-    for (const QString& name : names)
-      queue.addItem(FSrc + "/" + name + "\tRaiz\tsrc");
-    queue.hide();
-    queue.Start();
-    ASSERT_FALSE(queue.p_HasFailed());
+    const std::unique_ptr<TfrmCopyMove> queue = RunQueue({coCopy}, names);
+    ASSERT_FALSE(queue->p_HasFailed());
     const QString file = OnlyJournal();
     ASSERT_FALSE(file.isEmpty());
     EXPECT_TRUE(Transfer::JournalHeld(file));
@@ -480,16 +498,7 @@ TEST_F(RunJournal, DeleteAndTreeUndosAreJournaledAndCanBeTakenBack) {
 // a journal that cannot be created lets the run go on unjournaled with one log entry.
 TEST_F(RunJournal, JournalFaultsStopTheRunOrLetItGoOnUnjournaled) {
   const QStringList names = MakeFiles(4);
-  const auto run = [&](const QStringList& aNames) {
-    auto queue = std::make_unique<TfrmCopyMove>();
-    queue->p_Destino(FDst);
-    queue->setOperation({coMove});
-    for (const QString& name : aNames)
-      queue->addItem(FSrc + "/" + name + "\tRaiz\tsrc");
-    queue->hide();
-    queue->Start();
-    return queue;
-  };
+  const auto run = [&](const QStringList& aNames) { return RunQueue({coMove}, aNames); };
   {
     int writes = 0;
     Transfer::TFaultScope hook([&](Transfer::TFileStep aStep, const QString&, qint64) {
