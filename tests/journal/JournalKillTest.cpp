@@ -134,7 +134,11 @@ protected:
     QElapsedTimer timer;
     timer.start();
     driver.start(QStringLiteral(QUORVEL_KILL_DRIVER), {aKind, FTree, Util::DataFolder});
-    EXPECT_TRUE(driver.waitForStarted());
+    if (!driver.waitForStarted() || driver.processId() <= 0) {
+      ADD_FAILURE() << "the driver did not start";
+      FKilled = false;
+      return 0; // never a kill without a process of our own: pid 0 would be this test's whole group
+    }
     if (aMicroseconds >= 0) {
       QThread::usleep(quint64(aMicroseconds));
       ::kill(pid_t(driver.processId()), SIGKILL);
@@ -231,13 +235,35 @@ TEST_F(JournalKill, AKillAtAChosenStepIsFinishedOrUndone) {
     const char* Kind;
     const char* At;
   } cases[] = {
-      {"copy-named", "journal:2"},  {"copy-named", "journal:3"},  {"copy-named", "journal:4"},
-      {"copy-named", "journal:5"},  {"copy-named", "create:3"},   {"copy-named", "write:3"},
-      {"copy-named", "place:3"},    {"move-named", "journal:4"},  {"move-named", "journal:5"},
-      {"move-named", "write:3"},    {"move-named", "place:3"},    {"move-named", "delete-source:3"},
-      {"rename-copy", "journal:3"}, {"rename-copy", "journal:4"}, {"rename-copy", "journal:5"},
-      {"rename-copy", "write:3"},   {"rename-copy", "place:3"},   {"delete", "journal:3"},
-      {"delete", "journal:4"},      {"delete", "recycle:3"},
+      // the nameless copy and the rename, for comparison
+      {"copy", "journal:3"},
+      {"copy", "create:3"},
+      {"copy", "write:3"},
+      {"copy", "place:3"},
+      {"move", "journal:3"},
+      {"move", "journal:4"},
+      // through hidden temporary names
+      {"copy-named", "journal:2"},
+      {"copy-named", "journal:3"},
+      {"copy-named", "journal:4"},
+      {"copy-named", "journal:5"},
+      {"copy-named", "create:3"},
+      {"copy-named", "write:3"},
+      {"copy-named", "place:3"},
+      {"move-named", "journal:4"},
+      {"move-named", "journal:5"},
+      {"move-named", "write:3"},
+      {"move-named", "place:3"},
+      {"move-named", "delete-source:3"},
+      {"rename-copy", "journal:3"},
+      {"rename-copy", "journal:4"},
+      {"rename-copy", "journal:5"},
+      {"rename-copy", "write:3"},
+      {"rename-copy", "place:3"},
+      // to the trash
+      {"delete", "journal:3"},
+      {"delete", "journal:4"},
+      {"delete", "recycle:3"},
   };
   for (const auto& c : cases)
     for (const bool finish : {true, false}) {
