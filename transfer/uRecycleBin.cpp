@@ -470,12 +470,34 @@ bool DropTrashedFile(const QString& aTrashedFile, QString* aReason) {
 
 int DropStrayTrashInfo(const QString& aPath) {
   const QString path = QDir::cleanPath(aPath);
+  // A move to the trash cut short right after making its information file leaves it empty: it is known by the
+  // names RecycleFile gives (NAME, then STEM.2.EXT and so on).
+  const QString name = NameOf(path);
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  const QString stem = dot > 0 ? name.left(dot) : name;
+  const QString extension = dot > 0 ? name.mid(dot) : QString();
+  const auto givenName = [&](const QString& aEntry) {
+    if (aEntry == name)
+      return true;
+    if (!aEntry.startsWith(stem + QLatin1Char('.')) || !aEntry.endsWith(extension))
+      return false;
+    bool number = false;
+    aEntry.mid(stem.size() + 1, aEntry.size() - stem.size() - 1 - extension.size()).toInt(&number);
+    return number;
+  };
   int dropped = 0;
   for (const QString& trash : RecycleBinFolders())
     for (const QString& infoName : InfoFileNames(trash)) {
       TTrashEntry entry;
-      if (ReadTrashInfo(trash, infoName, entry) && entry.OriginalPath == path &&
-          !EntryExists(trash + QStringLiteral("/files/") + entry.Name) &&
+      const QString entryName = infoName.chopped(int(qstrlen(".trashinfo")));
+      struct stat info {};
+      const bool ours =
+          ReadTrashInfo(trash, infoName, entry)
+              ? entry.OriginalPath == path
+              : givenName(entryName) &&
+                    ::lstat(Native(trash + QStringLiteral("/info/") + infoName).constData(), &info) == 0 &&
+                    info.st_size == 0;
+      if (ours && !EntryExists(trash + QStringLiteral("/files/") + entryName) &&
           ::unlink(Native(trash + QStringLiteral("/info/") + infoName).constData()) == 0)
         ++dropped;
     }

@@ -23,7 +23,8 @@ QString TrashedFileOf(const QString& aPath, const QDateTime& aWrittenSince);
 // Removes a trashed file (as TrashedFileOf names it) and then its information file.
 bool DropTrashedFile(const QString& aTrashedFile, QString* aReason = nullptr);
 // Removes the information files naming exactly aPath whose file is not in files/ (a move into or out of the trash
-// cut short leaves one); how many went.
+// cut short leaves one), and the empty ones under the names a move of aPath to the trash gives (cut short right
+// after making it); how many went.
 int DropStrayTrashInfo(const QString& aPath);
 // Bytes and number of the entries of one trash folder (as RecycleBinFolders lists it), or of every trash when
 // aTrashFolder is empty. False when a trash exists but cannot be read.

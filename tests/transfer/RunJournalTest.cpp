@@ -319,16 +319,17 @@ TEST_F(RunJournal, TemporaryFilesOfCopiesCutShortGoWhicheverWayTheRunEnds) {
 
 // A delete run cut short in each way a move to the trash can be: f0 trashed and done; f1 killed between its
 // information file and its move (information without its file); f2 across file systems, killed after the synced
-// copy into the trash, before its source went (the file in both places); f3 with its intent only. Finishing ends
-// with each file in the trash once, with its information; undoing with each file back and the trash empty.
+// copy into the trash, before its source went (the file in both places); f3 with its intent only; f4 killed right
+// after its information file was made, before it was written (empty). Finishing ends with each file in the trash
+// once, with its information; undoing with each file back and the trash empty.
 TEST_F(RunJournal, AMoveToTheTrashCutShortLeavesEachFileOnceWhicheverWayTheRunEnds) {
   for (TRecovery how : {TRecovery::Finish, TRecovery::Undo}) {
     SCOPED_TRACE(how == TRecovery::Finish ? "finish" : "undo");
-    const QStringList names = FreshFilesAndEmptyTrash(4);
+    const QStringList names = FreshFilesAndEmptyTrash(5);
     QString file;
     {
       TRunJournal journal;
-      ASSERT_TRUE(journal.Begin(QStringLiteral("Exclusão"), 4));
+      ASSERT_TRUE(journal.Begin(QStringLiteral("Exclusão"), 5));
       file = journal.File();
       for (const QString& name : names)
         ASSERT_TRUE(journal.Intent(journal.Plan(TJournalOp::joTrash, FSrc + "/" + name, QString()), FSrc + "/" + name));
@@ -337,6 +338,7 @@ TEST_F(RunJournal, AMoveToTheTrashCutShortLeavesEachFileOnceWhicheverWayTheRunEn
       WriteFile(HomeTrash() + "/info/f1.trashinfo", TrashInfoText(FSrc + "/f1", QDateTime::currentDateTime()));
       ASSERT_TRUE(Transfer::CopyFileNoOverwrite(FSrc + "/f2", HomeTrash() + "/files/f2"));
       WriteFile(HomeTrash() + "/info/f2.trashinfo", TrashInfoText(FSrc + "/f2", QDateTime::currentDateTime()));
+      WriteFile(HomeTrash() + "/info/f4.trashinfo", QByteArray());
     }
     QString report;
     EXPECT_TRUE(Transfer::RecoverRun(file, how, report)) << report.toStdString();
