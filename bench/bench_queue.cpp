@@ -5,8 +5,11 @@
 //     ratio copy_small_time/cp_r = queue time / cp -r time (goal <= 1.50), the run journaled as always;
 //   - the same run with its journal vs without it (the journal folder made impossible):
 //     ratio copy_small_journal/copy_small = journaled time / unjournaled time (goal <= 1.10).
-// Each copy is one turn, queue and cp taking turns; every turn starts with the disk synced and the page cache
-// emptied (when the system lets us: as root), and the figure is the shortest turn of each.
+// Every turn starts with the disk synced and the page cache emptied (when the system lets us: as root). The big
+// copy takes the shortest of 3 turns of each. The small copy's figures are medians over pairs of turns (9, or
+// QUORVEL_BENCH_PAIRS): each pair times the baseline and the work one after the other, the first of the two
+// taking turns, and gives one ratio; the median of those ratios is the figure, printed with their range, so that
+// a burst of load from elsewhere moves one pair, not the figure.
 //
 //   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build build-rel --target bench_queue
 //   QUORVEL_BENCH_DIR=/var/tmp/qbench build-rel/bench/bench_queue
@@ -102,6 +105,51 @@ std::pair<double, double> ShortestTurns(const std::function<void()>& aBaseline, 
   return {baseline, work};
 }
 
+struct TPairedRatio {
+  double Ratio = 0; // median of the pairs' work/baseline
+  double Low = 0;   // the lowest and highest pair
+  double High = 0;
+  double Baseline = 0; // median seconds of each
+  double Work = 0;
+};
+
+int Pairs() {
+  return std::max(
+      1, qEnvironmentVariableIsSet("QUORVEL_BENCH_PAIRS") ? qEnvironmentVariableIntValue("QUORVEL_BENCH_PAIRS") : 9);
+}
+
+double Median(QList<double> aValues) {
+  std::sort(aValues.begin(), aValues.end());
+  const qsizetype n = aValues.size();
+  return n % 2 ? aValues[n / 2] : (aValues[n / 2 - 1] + aValues[n / 2]) / 2;
+}
+
+// Times aBaseline and aWork in pairs, the one that goes first alternating, and takes the median of the pairs'
+// ratios.
+TPairedRatio PairedTurns(const std::function<void()>& aBaseline, const std::function<void()>& aWork,
+                         const std::function<void()>& aAfter) {
+  const int pairs = Pairs();
+  QList<double> ratios;
+  QList<double> baselines;
+  QList<double> works;
+  for (int pair = 0; pair < pairs; ++pair) {
+    double baseline = 0;
+    double work = 0;
+    if (pair % 2 == 0) {
+      baseline = WallSeconds(aBaseline, aAfter);
+      work = WallSeconds(aWork, aAfter);
+    } else {
+      work = WallSeconds(aWork, aAfter);
+      baseline = WallSeconds(aBaseline, aAfter);
+    }
+    ratios.append(work / baseline);
+    baselines.append(baseline);
+    works.append(work);
+  }
+  const auto [low, high] = std::minmax_element(ratios.cbegin(), ratios.cend());
+  return {Median(ratios), *low, *high, Median(baselines), Median(works)};
+}
+
 void RunCp(const QStringList& aArguments) {
   if (QProcess::execute(QStringLiteral("cp"), aArguments) != 0)
     qFatal("cp failed");
@@ -124,6 +172,11 @@ void Report(benchmark::State& aState, const char* aRatio, double aValue, double 
   aState.counters["baseline_ms"] = 1000 * aBaselineS;
   aState.counters["queue_ms"] = 1000 * aWorkS;
   std::printf("ratio %s = %.3f\n", aRatio, aValue);
+}
+
+void Report(benchmark::State& aState, const char* aRatio, const TPairedRatio& aPaired) {
+  Report(aState, aRatio, aPaired.Ratio, aPaired.Baseline, aPaired.Work);
+  std::printf("  (median of %d pairs; pairs from %.3f to %.3f)\n", Pairs(), aPaired.Low, aPaired.High);
 }
 
 void BM_CopyBig(benchmark::State& aState) {
@@ -175,9 +228,9 @@ void BM_CopySmall(benchmark::State& aState) {
       lines.append(path + QLatin1Char('\t') + shortFolder);
     }
   }
-  std::pair<double, double> best;
+  TPairedRatio versusCp;
   for (auto _ : aState)
-    best = ShortestTurns(
+    versusCp = PairedTurns(
         [&] {
           RunCp({QStringLiteral("-r"), base, target});
         },
@@ -185,7 +238,7 @@ void BM_CopySmall(benchmark::State& aState) {
           RunQueue(target, {coCopy, coTree}, lines);
         },
         [&] { RemoveTarget(target); });
-  Report(aState, "copy_small_time/cp_r", best.second / best.first, best.first, best.second);
+  Report(aState, "copy_small_time/cp_r", versusCp);
 
   // The same run without its journal: a file where the journal folder would be, so none can be made.
   const QString journals = Transfer::JournalFolder();
@@ -196,13 +249,13 @@ void BM_CopySmall(benchmark::State& aState) {
     RunQueue(target, {coCopy, coTree}, lines);
     QFile::remove(journals);
   };
-  std::pair<double, double> journal = ShortestTurns(
+  const TPairedRatio journal = PairedTurns(
       unjournaled,
       [&] {
         RunQueue(target, {coCopy, coTree}, lines);
       },
       [&] { RemoveTarget(target); });
-  Report(aState, "copy_small_journal/copy_small", journal.second / journal.first, journal.first, journal.second);
+  Report(aState, "copy_small_journal/copy_small", journal);
   QDir(Work().Path() + QStringLiteral("/small")).removeRecursively();
 }
 BENCHMARK(BM_CopySmall)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -23,18 +23,20 @@ QString Reason(int aError) { return QString::fromLocal8Bit(std::strerror(aError)
 
 QString ExistsReason() { return QStringLiteral("Já existe um arquivo com este nome"); }
 
-// Copies aFrom to a hidden name in aTo's folder and renames it to aTo without replacing; nothing is left
-// behind on failure.
+// Copies aFrom to a hidden name in aTo's folder (told to the run's journal before it is made) and renames it to aTo
+// without replacing; nothing is left behind on failure.
 QString CopyThroughTemporary(const QString& aFrom, const QString& aTo, const IRenameFiles& aFiles) {
   if (aFiles.Kind(aTo) != IRenameFiles::fkNone)
     return ExistsReason();
   const QString temporary = HiddenTemporaryName(aTo, aFiles);
-  QFile source(aFrom);
-  if (!source.copy(temporary))
-    return source.errorString();
+  if (int error = Transfer::AnnounceTemporary(temporary))
+    return Reason(error);
+  QString reason;
+  if (!Transfer::CopyToNewFile(aFrom, temporary, &reason))
+    return reason;
   const int renamed = Transfer::RenameNoReplace(temporary, aTo);
   if (renamed != 0) {
-    QFile::remove(temporary);
+    ::unlink(Native(temporary).constData());
     return renamed == EEXIST ? ExistsReason() : Reason(renamed < 0 ? EXDEV : renamed);
   }
   return QString();

@@ -1,5 +1,9 @@
 #include "rename/uRenameJournal.h"
 
+#include "transfer/uFileTransfer.h"
+
+#include <cerrno>
+
 using Transfer::TJournalOp;
 
 bool TJournaledRenameFiles::Open(const QString& aKind, int aTotal) {
@@ -69,7 +73,12 @@ QString TJournaledRenameFiles::Step(const QString& aKey, const QString& aPath, c
   const bool aside = aPath.endsWith(QLatin1String(".qrvtmp"));
   if (!FJournal->Intent(step, aPath, aside))
     return FJournal->Error();
-  const QString failed = aStep();
+  // A copy written under a hidden temporary name is named in the journal before the name is made.
+  const Transfer::TTemporaryScope temporaries(
+      [this, step](const QString& aTemporary) { return FJournal->Temporary(step, aTemporary) ? 0 : EIO; });
+  QString failed = aStep();
+  if (!failed.isEmpty() && !FJournal->IsOpen())
+    failed = FJournal->Error();
   if (failed.isEmpty()) {
     FJournal->Done(step, aResult);
     if (aKey != aResult) {

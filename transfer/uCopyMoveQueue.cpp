@@ -564,6 +564,7 @@ void TCopyMoveQueue::CopyMoveRun(bool aMove) {
     FOrigem = FRows->Item(aRow)->p_FileName();
     ui->cxPBarFile->setValue(0);
     bool done = false;
+    const Transfer::TTemporaryScope temporaries(FJournal->Temporaries(aRow));
     auto transfer = [&, this](const Transfer::TProgress& aProgress) {
       done = aMove ? Transfer::MoveFileNoOverwrite(FOrigem, target, &aReason, &names, aProgress)
                    : Transfer::CopyFileNoOverwrite(FOrigem, target, &aReason, &names, aProgress);
@@ -588,10 +589,14 @@ void TCopyMoveQueue::CopyMoveRun(bool aMove) {
           });
     }
     ui->cxPBarFile->setValue(done ? 1000 : 0);
-    if (!done)
+    if (!done) {
+      if (FJournal->Broken())
+        JournalStops(aReason);
       return TRowOutcome::roFailed;
-    FRows->SetWritten(aRow, Transfer::Fingerprint(target));
-    FJournal->After(aRow, target);
+    }
+    const Transfer::TFileFingerprint written = Transfer::Fingerprint(target);
+    FRows->SetWritten(aRow, written);
+    FJournal->After(aRow, written);
     aRecord = aMove ? FOrigem + QLatin1Char('\t') + target : target;
     return TRowOutcome::roDone;
   });
@@ -635,8 +640,12 @@ void TCopyMoveQueue::DeleteRun() {
       return TRowOutcome::roPassedOver; // gone already: neither success nor failure
     if (!FJournal->Before(aRow, FOrigem) && JournalStops(aReason))
       return TRowOutcome::roFailed;
-    if (!RecycleFile(FOrigem, &aReason))
+    const Transfer::TTemporaryScope temporaries(FJournal->Temporaries(aRow));
+    if (!RecycleFile(FOrigem, &aReason)) {
+      if (FJournal->Broken())
+        JournalStops(aReason);
       return TRowOutcome::roFailed;
+    }
     FJournal->After(aRow, QString());
     aRecord = FOrigem;
     return TRowOutcome::roDone;
@@ -738,6 +747,7 @@ void TCopyMoveQueue::RecordUndo(int aRecordField, bool aMoveBack) {
       FRows->SetIcon(line.Row, kIconCross, reason);
       continue;
     }
+    const Transfer::TTemporaryScope temporaries(FJournal->Temporaries(line.Row));
     const bool ok = aMoveBack
                         ? Transfer::MoveFileNoOverwrite(target, line.Paths[0], &reason)
                         : !Exists(target) || Transfer::RemoveFileWritten(target, FRows->Written(line.Row), &reason);
@@ -807,6 +817,7 @@ void TCopyMoveQueue::DeleteUndo() {
   QList<TRecordLine> undone;
   for (const TRecordLine& line : std::as_const(lines)) {
     QString reason;
+    const Transfer::TTemporaryScope temporaries(FJournal->Temporaries(line.Row));
     bool ok = FJournal->Before(line.Row, line.Paths[0]);
     if (!ok)
       reason = FJournal->Error();

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <condition_variable>
@@ -53,6 +54,23 @@ int AskFaultHook(TFileStep aStep, const QString& aPath, qint64 aOffset) {
   }
   return hook(aStep, aPath, aOffset);
 }
+
+// ---- Temporary-name hook ----
+
+namespace {
+
+thread_local TTemporaryHook tTemporaryHook;
+
+} // namespace
+
+TTemporaryScope::TTemporaryScope(TTemporaryHook aHook) {
+  FPrevious = std::move(tTemporaryHook);
+  tTemporaryHook = std::move(aHook);
+}
+
+TTemporaryScope::~TTemporaryScope() { tTemporaryHook = std::move(FPrevious); }
+
+int AnnounceTemporary(const QString& aTemporary) { return tTemporaryHook ? tTemporaryHook(aTemporary) : 0; }
 
 // ---- Failure texts ----
 
@@ -251,32 +269,45 @@ bool TargetIsFree(const QString& aTarget, TFolderNames& aNames, QString* aReason
 }
 
 // The target being written: nameless (O_TMPFILE) where the file system allows it, else under a hidden temporary
-// name in the target's folder. Dropped without a trace unless Place() succeeded.
+// name in the target's folder, announced before it is created; or (aExact) a new file of the target's own name.
+// Dropped without a trace unless Place() succeeded.
 class TPendingTarget {
 public:
-  explicit TPendingTarget(const QString& aTarget) : FTarget(aTarget) {}
+  TPendingTarget(const QString& aTarget, bool aExact) : FTarget(aTarget), FExact(aExact) {}
   ~TPendingTarget() {
     FFd.Close();
     if (!FTempName.isEmpty())
       ::unlink(FTempName.constData());
   }
 
-  // Creates the nameless file with aMode (the source's permissions) where the mask leaves them whole.
+  // Creates the file with aMode (the source's permissions) where the mask leaves them whole.
   int Create(mode_t aMode) {
     if (int error = AskFaultHook(TFileStep::fsCreateTarget, FTarget))
       return error;
     const QByteArray folder = Native(FolderOf(FTarget));
-    int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, aMode);
+    if (FExact) {
+      const QByteArray target = Native(FTarget);
+      const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, aMode);
+      if (fd < 0)
+        return errno;
+      FTempName = target; // removed again unless placed
+      FModeSet = (aMode & ~CreationMask()) == aMode;
+      FFd.Reset(fd);
+      return 0;
+    }
+    int fd = -1;
+    int error = AskFaultHook(TFileStep::fsCreateNameless, FTarget);
+    if (error == 0) {
+      fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, aMode);
+      error = fd < 0 ? errno : 0;
+    }
     FModeSet = (aMode & ~CreationMask()) == aMode;
-    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-      QByteArray pattern = folder + "/.quorvel-copy-XXXXXX";
-      fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0 && (error == EOPNOTSUPP || error == EISDIR || error == EINVAL)) {
       FModeSet = false;
-      if (fd >= 0)
-        FTempName = pattern;
+      return CreateNamed(folder);
     }
     if (fd < 0)
-      return errno;
+      return error;
     FFd.Reset(fd);
     return 0;
   }
@@ -304,6 +335,10 @@ public:
     }
     if (const int closeError = FFd.Close())
       return closeError;
+    if (FExact) {
+      FTempName.clear();
+      return 0;
+    }
     if (::renameat2(AT_FDCWD, FTempName.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) {
       FTempName.clear();
       return 0;
@@ -320,9 +355,34 @@ public:
 
 private:
   QString FTarget;
+  bool FExact;
   TFd FFd;
   QByteArray FTempName;
   bool FModeSet = false;
+
+  // A hidden name of its own in aFolder, announced before the file is made, so a journal names every such file.
+  int CreateNamed(const QByteArray& aFolder) {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      QByteArray name = aFolder + "/.quorvel-copy-";
+      for (int i = 0; i < 8; ++i)
+        name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+      struct stat info {};
+      if (::lstat(name.constData(), &info) == 0)
+        continue;
+      if (int error = AnnounceTemporary(QFile::decodeName(name)))
+        return error;
+      const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      if (fd < 0 && errno == EEXIST)
+        continue;
+      if (fd < 0)
+        return errno;
+      FTempName = name;
+      FFd.Reset(fd);
+      return 0;
+    }
+    return EEXIST;
+  }
 };
 
 // Writes all of aBuffer, retrying partial writes.
@@ -381,7 +441,7 @@ int CopyBytes(int aIn, int aOut, qint64 aSize, const QString& aTarget, const TPr
 
 // The copy itself, once the target name was found free. aSync makes the data durable before the name appears.
 bool CopyOneFile(const QString& aSource, const QString& aTarget, bool aSync, QString* aReason,
-                 const TProgress& aProgress) {
+                 const TProgress& aProgress, bool aExact = false) {
   if (int error = AskFaultHook(TFileStep::fsOpenSource, aSource))
     return Fail(aReason, error, TFileStep::fsOpenSource, aSource);
   TFd in(::open(Native(aSource).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
@@ -395,7 +455,7 @@ bool CopyOneFile(const QString& aSource, const QString& aTarget, bool aSync, QSt
   if (info.st_size > kChunkBytes)
     ::posix_fadvise(in.Get(), 0, 0, POSIX_FADV_SEQUENTIAL); // a larger read-ahead for a long read
 
-  TPendingTarget target(aTarget);
+  TPendingTarget target(aTarget, aExact);
   if (int error = target.Create(info.st_mode & 0777))
     return Fail(aReason, error, TFileStep::fsCreateTarget, aTarget);
   if (int error = CopyBytes(in.Get(), target.Fd(), info.st_size, aTarget, aProgress))
@@ -425,6 +485,10 @@ bool CopyFileNoOverwrite(const QString& aSource, const QString& aTarget, QString
     return false;
   names.Add(FolderOf(aTarget), NameOf(aTarget));
   return true;
+}
+
+bool CopyToNewFile(const QString& aSource, const QString& aNewFile, QString* aReason) {
+  return CopyOneFile(aSource, aNewFile, true, aReason, {}, true);
 }
 
 // ---- Move ----
@@ -651,7 +715,12 @@ TAsideThread& AsideThread() {
 
 void RunAside(const std::function<void()>& aJob, const std::function<void()>& aWhileWaiting) {
   TAsideThread& thread = AsideThread();
-  TAsideThread::TJob job{&aJob, nullptr, false};
+  // The job announces its temporary names where the calling thread would.
+  const std::function<void()> work = [&aJob, hook = tTemporaryHook] {
+    TTemporaryScope temporaries(hook);
+    aJob();
+  };
+  TAsideThread::TJob job{&work, nullptr, false};
   thread.Post(&job);
   while (!thread.WaitFor(&job, 10)) {
     if (!aWhileWaiting)

@@ -28,7 +28,8 @@ enum class TFileStep {
   fsMakeFolder,
   fsRemoveFolder,
   fsDeleteTarget,
-  fsJournalWrite // a write of a run's journal
+  fsJournalWrite,  // a write of a run's journal
+  fsCreateNameless // the nameless target of a copy; EOPNOTSUPP makes it take a hidden temporary name instead
 };
 
 // Asked before a step on the thread that runs it; 0 lets the step go on, an errno value fails it as the system
@@ -49,6 +50,27 @@ private:
 
 // What the installed hook answers for a step (0 without a hook).
 int AskFaultHook(TFileStep aStep, const QString& aPath, qint64 aOffset = 0);
+
+// ---- Hidden temporary names ----
+// Told each hidden temporary name a step is about to create, before it is created, so that a run's journal names
+// it and a recovery can remove it; an errno value keeps the name from being created (the step fails with it).
+using TTemporaryHook = std::function<int(const QString& aTemporary)>;
+
+// Installs a temporary-name hook on the calling thread for its life (RunAside carries it over to the transfer
+// thread) and puts back the one it replaced.
+class TTemporaryScope {
+public:
+  explicit TTemporaryScope(TTemporaryHook aHook);
+  ~TTemporaryScope();
+  TTemporaryScope(const TTemporaryScope&) = delete;
+  TTemporaryScope& operator=(const TTemporaryScope&) = delete;
+
+private:
+  TTemporaryHook FPrevious;
+};
+
+// What the calling thread's hook answers for a temporary name about to be created (0 without a hook).
+int AnnounceTemporary(const QString& aTemporary);
 
 // ---- Failure texts shown on a queue row ----
 QString TakenReason();                           // "O nome já existe no destino."
@@ -94,6 +116,9 @@ using TProgress = std::function<void(qint64 aDone, qint64 aTotal)>;
 // file. The copy gets the source's permissions and times. aNames (optional) is the run's name set.
 bool CopyFileNoOverwrite(const QString& aSource, const QString& aTarget, QString* aReason = nullptr,
                          TFolderNames* aNames = nullptr, const TProgress& aProgress = {});
+// Copies aSource to aNewFile, a free name its caller chose and announced (a hidden temporary one): created
+// exclusively, never replacing; synced, with the source's permissions and times. On failure nothing is left.
+bool CopyToNewFile(const QString& aSource, const QString& aNewFile, QString* aReason = nullptr);
 // Moves one file: a rename that never replaces within a file system, else a copy that is synced before the source
 // is deleted. When the source cannot be deleted the copy is taken back, so exactly one file remains.
 bool MoveFileNoOverwrite(const QString& aSource, const QString& aTarget, QString* aReason = nullptr,

@@ -1,5 +1,7 @@
 #include "transfer/uJournalFormat.h"
 
+#include <charconv>
+
 namespace Transfer::JournalFormat {
 
 namespace {
@@ -17,29 +19,36 @@ quint32 Checksum(const char* aData, qsizetype aSize) {
   return hash;
 }
 
-QByteArray Escape(const QString& aText) {
-  QByteArray out;
-  const QByteArray utf8 = aText.toUtf8();
-  out.reserve(utf8.size());
-  for (char c : utf8) {
-    switch (c) {
-    case '\\':
-      out += "\\\\";
-      break;
-    case '\t':
-      out += "\\t";
-      break;
-    case '\n':
-      out += "\\n";
-      break;
-    case '\r':
-      out += "\\r";
-      break;
-    default:
-      out += c;
+bool NeedsEscape(char16_t c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Appends bytes of UTF-8, or units of UTF-16 that are all ASCII, escaped, into room made once.
+template <typename TUnit> void AppendEscaped(QByteArray& aOut, const TUnit* aData, qsizetype aSize) {
+  qsizetype extra = 0;
+  for (qsizetype i = 0; i < aSize; ++i)
+    extra += NeedsEscape(char16_t(aData[i])) ? 1 : 0;
+  const qsizetype start = aOut.size();
+  aOut.resize(start + aSize + extra);
+  char* out = aOut.data() + start;
+  for (qsizetype i = 0; i < aSize; ++i) {
+    const char c = char(aData[i]);
+    if (!NeedsEscape(char16_t(aData[i]))) {
+      *out++ = c;
+      continue;
     }
+    *out++ = '\\';
+    *out++ = c == '\t' ? 't' : c == '\n' ? 'n' : c == '\r' ? 'r' : '\\';
   }
-  return out;
+}
+
+void AppendEscaped(QByteArray& aOut, QStringView aText) {
+  // Paths are mostly plain ASCII: those need no conversion of their own.
+  for (QChar c : aText)
+    if (c.unicode() >= 0x80) {
+      const QByteArray utf8 = aText.toUtf8();
+      AppendEscaped(aOut, utf8.constData(), utf8.size());
+      return;
+    }
+  AppendEscaped(aOut, aText.utf16(), aText.size());
 }
 
 bool Unescape(QByteArrayView aField, QString& aText) {
@@ -132,7 +141,7 @@ bool Apply(const QStringList& aFields, TJournal& aJournal) {
       return false;
     TStep planned;
     int op = 0;
-    while (op < kOps && aFields[2] != QLatin1String(kOpNames[op]))
+    while (op < kOps && aFields[2] != QLatin1StringView(kOpNames[op]))
       ++op;
     if (op == kOps || !ParseFingerprint(aFields[5], planned.Before))
       return false;
@@ -147,6 +156,12 @@ bool Apply(const QStringList& aFields, TJournal& aJournal) {
       return false;
     aJournal.Steps[step].Paths.append(aFields[2]);
     aJournal.Steps[step].Done = false; // a new move of the same file (recovery) is done only when it says so
+    return true;
+  }
+  if (tag == QLatin1String("T")) {
+    if (aFields.size() != 3 || !StepNumber(aFields, aJournal, step) || aFields[2].isEmpty())
+      return false;
+    aJournal.Steps[step].Temporaries.append(aFields[2]);
     return true;
   }
   if (tag == QLatin1String("D")) {
@@ -167,26 +182,70 @@ bool Apply(const QStringList& aFields, TJournal& aJournal) {
 
 } // namespace
 
-QString OpName(TJournalOp aOp) { return QString::fromLatin1(kOpNames[int(aOp)]); }
+const char* OpName(TJournalOp aOp) { return kOpNames[int(aOp)]; }
+
+void TLineWriter::Separate() {
+  if (!FFirst)
+    FOut += '\t';
+  FFirst = false;
+}
+
+TLineWriter& TLineWriter::Tag(const char* aTag) {
+  Separate();
+  FOut += aTag;
+  return *this;
+}
+
+TLineWriter& TLineWriter::Text(QStringView aText) {
+  Separate();
+  AppendEscaped(FOut, aText);
+  return *this;
+}
+
+namespace {
+template <typename T> void AppendNumber(QByteArray& aOut, T aValue) {
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, aValue);
+  aOut.append(digits, written.ptr - digits);
+}
+} // namespace
+
+TLineWriter& TLineWriter::Number(qint64 aValue) {
+  Separate();
+  AppendNumber(FOut, aValue);
+  return *this;
+}
+
+TLineWriter& TLineWriter::Print(const TFileFingerprint& aPrint) {
+  if (!aPrint.IsValid())
+    return Tag("-");
+  Number(aPrint.Size);
+  FOut += ':';
+  AppendNumber(FOut, aPrint.MTimeNs);
+  FOut += ':';
+  AppendNumber(FOut, aPrint.Inode);
+  FOut += ':';
+  AppendNumber(FOut, aPrint.Device);
+  return *this;
+}
+
+void TLineWriter::End() {
+  static const char kHex[] = "0123456789abcdef";
+  const quint32 sum = Checksum(FOut.constData() + FStart, FOut.size() - FStart);
+  char tail[11] = {'\t', '#'};
+  for (int i = 0; i < 8; ++i)
+    tail[2 + i] = kHex[(sum >> (28 - 4 * i)) & 0xf];
+  tail[10] = '\n';
+  FOut.append(tail, sizeof tail);
+}
 
 QByteArray Line(const QStringList& aFields) {
   QByteArray line;
-  for (const QString& field : aFields) {
-    if (!line.isEmpty())
-      line += '\t';
-    line += Escape(field);
-  }
-  const quint32 sum = Checksum(line.constData(), line.size());
-  line += "\t#";
-  line += QByteArray::number(sum, 16).rightJustified(8, '0');
-  line += '\n';
+  TLineWriter writer(line);
+  for (const QString& field : aFields)
+    writer.Text(field);
+  writer.End();
   return line;
-}
-
-QString FingerprintText(const TFileFingerprint& aPrint) {
-  if (!aPrint.IsValid())
-    return QStringLiteral("-");
-  return QStringLiteral("%1:%2:%3:%4").arg(aPrint.Size).arg(aPrint.MTimeNs).arg(aPrint.Inode).arg(aPrint.Device);
 }
 
 QByteArray Header(const QString& aKind, const QDateTime& aStarted, int aTotal) {

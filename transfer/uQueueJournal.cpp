@@ -1,6 +1,7 @@
 #include "transfer/uQueueJournal.h"
 
 #include <QFile>
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace {
@@ -34,6 +35,20 @@ void TQueueJournal::After(int aRow, const QString& aResult) {
   if (Writing() && FSteps.contains(aRow))
     FJournal->Done(FSteps.value(aRow), aResult);
 }
+
+void TQueueJournal::After(int aRow, const Transfer::TFileFingerprint& aLeft) {
+  if (Writing())
+    if (const auto step = FSteps.constFind(aRow); step != FSteps.cend())
+      FJournal->Done(*step, aLeft);
+}
+
+Transfer::TTemporaryHook TQueueJournal::Temporaries(int aRow) {
+  if (!Writing() || !FSteps.contains(aRow))
+    return {};
+  return [this, step = FSteps.value(aRow)](const QString& aPath) { return FJournal->Temporary(step, aPath) ? 0 : EIO; };
+}
+
+bool TQueueJournal::Broken() const { return Writing() && !FJournal->IsOpen(); }
 
 bool TQueueJournal::BeforeFolders(const QString& aFolder) {
   QStringList missing;

@@ -2,6 +2,7 @@
 // The hook between a run (or undo) of the copy/move queue and its journal: the rows' steps planned when the run
 // starts, each step's intent before it touches the disk, its fingerprint once done, the folders it makes.
 
+#include "transfer/uFileTransfer.h"
 #include "transfer/uRunJournal.h"
 
 #include <QHash>
@@ -24,6 +25,12 @@ public:
   // start, and Error() says why.
   bool Before(int aRow, const QString& aPath);
   void After(int aRow, const QString& aResult);
+  void After(int aRow, const Transfer::TFileFingerprint& aLeft);
+  // Names the hidden temporary files of row aRow's step in the journal before they are made (install it with a
+  // Transfer::TTemporaryScope around the step).
+  Transfer::TTemporaryHook Temporaries(int aRow);
+  // Whether a journal write failed during the run: it must stop before its next step.
+  bool Broken() const;
   // Before folders are made: every level of aFolder that is missing becomes a step of its own.
   bool BeforeFolders(const QString& aFolder);
   void AfterFolders();

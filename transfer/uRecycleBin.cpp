@@ -7,7 +7,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSet>
+
+#include <functional>
 
 #include <cerrno>
 #include <cstring>
@@ -175,7 +180,7 @@ struct TTrashEntry {
   }
 };
 
-bool ReadTrashInfo(const QString& aTrash, const QString& aInfoName, TTrashEntry& aEntry) {
+bool ParseTrashEntry(const QString& aTrash, const QString& aInfoName, TTrashEntry& aEntry) {
   QFile file(aTrash + QStringLiteral("/info/") + aInfoName);
   if (!file.open(QIODevice::ReadOnly))
     return false;
@@ -189,10 +194,46 @@ bool ReadTrashInfo(const QString& aTrash, const QString& aInfoName, TTrashEntry&
   aEntry.Name = aInfoName.chopped(int(qstrlen(".trashinfo")));
   aEntry.OriginalPath = QDir::cleanPath(original);
   aEntry.Deleted = deleted;
-  struct stat info {};
-  if (::stat(Native(file.fileName()).constData(), &info) == 0)
-    aEntry.Written = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
   return true;
+}
+
+// Information files are written once and never changed in place, so what one says is kept, known by the file's
+// identity and time: a search of the trash for each of many files (the undo of a long delete run, a recovery)
+// reads each information file once, not once per search.
+struct TKnownInfo {
+  ino_t Inode = 0;
+  qint64 Written = 0;
+  qint64 Size = 0;
+  bool Parsed = false;
+  TTrashEntry Entry;
+};
+QMutex gKnownMutex;
+QHash<QString, TKnownInfo> gKnown;
+
+bool ReadTrashInfo(const QString& aTrash, const QString& aInfoName, TTrashEntry& aEntry) {
+  const QString path = aTrash + QStringLiteral("/info/") + aInfoName;
+  struct stat info {};
+  if (::stat(Native(path).constData(), &info) != 0)
+    return false;
+  const qint64 written = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  {
+    QMutexLocker lock(&gKnownMutex);
+    const auto known = gKnown.constFind(path);
+    if (known != gKnown.cend() && known->Inode == info.st_ino && known->Written == written &&
+        known->Size == qint64(info.st_size)) {
+      aEntry = known->Entry;
+      return known->Parsed;
+    }
+  }
+  TKnownInfo known{info.st_ino, written, qint64(info.st_size), false, {}};
+  known.Parsed = ParseTrashEntry(aTrash, aInfoName, known.Entry);
+  known.Entry.Written = written;
+  aEntry = known.Entry;
+  QMutexLocker lock(&gKnownMutex);
+  if (gKnown.size() > 200000)
+    gKnown.clear();
+  gKnown.insert(path, known);
+  return known.Parsed;
 }
 
 QStringList InfoFileNames(const QString& aTrash) {
@@ -223,6 +264,32 @@ bool MoveNoReplace(const QString& aFrom, const QString& aTo, bool aAnyCase, TFil
     }
   }
   return FailErrno(aReason, errno, aStep, aFrom);
+}
+
+// The entry a restore of aPath takes: the newest whose file is there, of exactly that path, else (unless
+// aExactOnly) of the path in another letter case. aAccept may pass an entry over.
+bool NewestEntry(const QString& aPath, bool aExactOnly, TTrashEntry& aBest,
+                 const std::function<bool(const TTrashEntry&)>& aAccept = {}) {
+  const QString folded = Util::UpperCaseLatin(aPath);
+  bool haveExact = false;
+  bool haveAny = false;
+  for (const QString& trash : RecycleBinFolders()) {
+    for (const QString& infoName : InfoFileNames(trash)) {
+      TTrashEntry entry;
+      if (!ReadTrashInfo(trash, infoName, entry) || !EntryExists(trash + QStringLiteral("/files/") + entry.Name))
+        continue;
+      const bool exact = entry.OriginalPath == aPath;
+      if (!exact && (aExactOnly || Util::UpperCaseLatin(entry.OriginalPath) != folded))
+        continue;
+      if ((haveExact && !exact) || (aAccept && !aAccept(entry)))
+        continue; // an exact match always wins over one that differs in case
+      if (!haveAny || (exact && !haveExact) || entry.NewerThan(aBest))
+        aBest = entry;
+      haveAny = true;
+      haveExact = haveExact || exact;
+    }
+  }
+  return haveAny;
 }
 
 // nftw visitors: the first opens every folder to its owner, the second removes entries deepest first.
@@ -370,27 +437,8 @@ bool RestoreRecycledFile(const QString& aPath, QString* aReason) {
   const QString path = QDir::cleanPath(aPath);
   if (int error = Transfer::AskFaultHook(TFileStep::fsRestore, path))
     return FailErrno(aReason, error, TFileStep::fsRestore, path);
-  const QString folded = Util::UpperCaseLatin(path);
-  bool haveExact = false;
-  bool haveAny = false;
   TTrashEntry best;
-  for (const QString& trash : RecycleBinFolders()) {
-    for (const QString& infoName : InfoFileNames(trash)) {
-      TTrashEntry entry;
-      if (!ReadTrashInfo(trash, infoName, entry) || !EntryExists(trash + QStringLiteral("/files/") + entry.Name))
-        continue;
-      const bool exact = entry.OriginalPath == path;
-      if (!exact && Util::UpperCaseLatin(entry.OriginalPath) != folded)
-        continue;
-      if (haveExact && !exact)
-        continue; // an exact match always wins over one that differs in case
-      if (!haveAny || (exact && !haveExact) || entry.NewerThan(best))
-        best = entry;
-      haveAny = true;
-      haveExact = haveExact || exact;
-    }
-  }
-  if (!haveAny)
+  if (!NewestEntry(path, false, best))
     return Fail(aReason, QStringLiteral("Arquivo de origem não encontrado."));
   QString folderReason;
   if (!Transfer::MakeFolders(FolderOf(best.OriginalPath), &folderReason))
@@ -400,6 +448,60 @@ bool RestoreRecycledFile(const QString& aPath, QString* aReason) {
     return false;
   ::unlink(Native(best.Trash + QStringLiteral("/info/") + best.Name + QStringLiteral(".trashinfo")).constData());
   return true;
+}
+
+QString TrashedFileOf(const QString& aPath, const QDateTime& aWrittenSince) {
+  const qint64 since = aWrittenSince.isValid() ? aWrittenSince.toMSecsSinceEpoch() * 1000000 : 0;
+  TTrashEntry best;
+  if (!NewestEntry(QDir::cleanPath(aPath), true, best,
+                   [since](const TTrashEntry& aEntry) { return aEntry.Written >= since; }))
+    return QString();
+  return best.Trash + QStringLiteral("/files/") + best.Name;
+}
+
+bool DropTrashedFile(const QString& aTrashedFile, QString* aReason) {
+  // The file goes first: cut short here, the information is left alone, and DropStrayTrashInfo takes it.
+  if (::unlink(Native(aTrashedFile).constData()) != 0)
+    return FailErrno(aReason, errno, TFileStep::fsDeleteTarget, aTrashedFile);
+  const QString trash = FolderOf(FolderOf(aTrashedFile));
+  ::unlink(Native(trash + QStringLiteral("/info/") + NameOf(aTrashedFile) + QStringLiteral(".trashinfo")).constData());
+  return true;
+}
+
+int DropStrayTrashInfo(const QString& aPath) {
+  const QString path = QDir::cleanPath(aPath);
+  // A move to the trash cut short right after making its information file leaves it empty: it is known by the
+  // names RecycleFile gives (NAME, then STEM.2.EXT and so on).
+  const QString name = NameOf(path);
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  const QString stem = dot > 0 ? name.left(dot) : name;
+  const QString extension = dot > 0 ? name.mid(dot) : QString();
+  const auto givenName = [&](const QString& aEntry) {
+    if (aEntry == name)
+      return true;
+    if (!aEntry.startsWith(stem + QLatin1Char('.')) || !aEntry.endsWith(extension))
+      return false;
+    bool number = false;
+    aEntry.mid(stem.size() + 1, aEntry.size() - stem.size() - 1 - extension.size()).toInt(&number);
+    return number;
+  };
+  int dropped = 0;
+  for (const QString& trash : RecycleBinFolders())
+    for (const QString& infoName : InfoFileNames(trash)) {
+      TTrashEntry entry;
+      const QString entryName = infoName.chopped(int(qstrlen(".trashinfo")));
+      struct stat info {};
+      const bool ours =
+          ReadTrashInfo(trash, infoName, entry)
+              ? entry.OriginalPath == path
+              : givenName(entryName) &&
+                    ::lstat(Native(trash + QStringLiteral("/info/") + infoName).constData(), &info) == 0 &&
+                    info.st_size == 0;
+      if (ours && !EntryExists(trash + QStringLiteral("/files/") + entryName) &&
+          ::unlink(Native(trash + QStringLiteral("/info/") + infoName).constData()) == 0)
+        ++dropped;
+    }
+  return dropped;
 }
 
 bool QueryRecycleBin(const QString& aTrashFolder, qint64& aSize, qint64& aCount) {

@@ -17,6 +17,15 @@ bool RecycleFile(const QString& aPath, QString* aReason = nullptr);
 // Puts back the trashed entry whose original path is aPath (exactly, else ignoring case; the newest when several
 // match), creating missing folders and never over an existing entry, and drops its information file.
 bool RestoreRecycledFile(const QString& aPath, QString* aReason = nullptr);
+// The file in a trash's files/ that a restore of exactly aPath would take (the newest entry of that original path
+// whose file is there, its information file written at aWrittenSince or later when that is valid); empty when none.
+QString TrashedFileOf(const QString& aPath, const QDateTime& aWrittenSince);
+// Removes a trashed file (as TrashedFileOf names it) and then its information file.
+bool DropTrashedFile(const QString& aTrashedFile, QString* aReason = nullptr);
+// Removes the information files naming exactly aPath whose file is not in files/ (a move into or out of the trash
+// cut short leaves one), and the empty ones under the names a move of aPath to the trash gives (cut short right
+// after making it); how many went.
+int DropStrayTrashInfo(const QString& aPath);
 // Bytes and number of the entries of one trash folder (as RecycleBinFolders lists it), or of every trash when
 // aTrashFolder is empty. False when a trash exists but cannot be read.
 bool QueryRecycleBin(const QString& aTrashFolder, qint64& aSize, qint64& aCount);

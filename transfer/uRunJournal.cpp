@@ -13,7 +13,9 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -161,8 +163,19 @@ bool JournalHeld(const QString& aJournalFile) { return Held().contains(aJournalF
 
 // ---- The writer ----
 
+// A run's records go into a shared mapping of the journal file: a copy into the page cache, which a killed process
+// leaves behind as surely as a write, without a system call for each step. The file grows by reserved pieces
+// (so that writing to the mapping never finds the disk full) and is cut to its records when it is closed; a file
+// left by a killed writer ends in zeros, which its reader passes over like any unended last line. Where the file
+// system cannot reserve room or map the file, the records are written.
+constexpr qint64 kMapPiece = 1 << 20;
+
 struct TRunJournal::TData {
   int Fd = -1;
+  qint64 Length = 0; // the bytes of records in the file
+  char* Map = nullptr;
+  qint64 MapSize = 0;
+  bool NoMap = false;
   QString File;
   QString Error;
   QByteArray Buffer;
@@ -179,9 +192,62 @@ TRunJournal::~TRunJournal() {
     --gUnderWay;
   if (FData->Fd >= 0) {
     Write(true);
-    ::close(FData->Fd);
+    CloseFile();
   }
   Held().remove(FData->File);
+}
+
+void TRunJournal::CloseFile() {
+  if (FData->Map) {
+    ::munmap(FData->Map, size_t(FData->MapSize));
+    FData->Map = nullptr;
+    // The reserved room beyond the records goes; left there (a crash now, a cut that fails) it is passed over.
+    const int cut = ::ftruncate(FData->Fd, FData->Length);
+    Q_UNUSED(cut);
+  }
+  FData->MapSize = 0;
+  if (FData->Fd >= 0)
+    ::close(FData->Fd);
+  FData->Fd = -1;
+}
+
+int TRunJournal::Append(const char* aData, qsizetype aSize) {
+  if (!FData->NoMap && FData->Length + aSize > FData->MapSize) {
+    const qint64 size = ((FData->Length + aSize) / kMapPiece + 1) * kMapPiece;
+    const int reserved = ::posix_fallocate(FData->Fd, FData->MapSize, size - FData->MapSize);
+    if (reserved == ENOSPC || reserved == EDQUOT)
+      return reserved;
+    if (FData->Map)
+      ::munmap(FData->Map, size_t(FData->MapSize));
+    FData->Map = nullptr;
+    void* map =
+        reserved == 0 ? ::mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_SHARED, FData->Fd, 0) : MAP_FAILED;
+    if (map == MAP_FAILED) {
+      FData->NoMap = true; // written from here on; the file is cut back to its records first
+      FData->MapSize = 0;
+      if (::ftruncate(FData->Fd, FData->Length) != 0)
+        return errno;
+    } else {
+      FData->Map = static_cast<char*>(map);
+      FData->MapSize = size;
+    }
+  }
+  if (FData->Map) {
+    std::memcpy(FData->Map + FData->Length, aData, size_t(aSize));
+    FData->Length += aSize;
+    return 0;
+  }
+  while (aSize > 0) {
+    const ssize_t written = ::pwrite(FData->Fd, aData, size_t(aSize), FData->Length);
+    if (written < 0 && errno == EINTR)
+      continue;
+    if (written <= 0)
+      return written < 0 ? errno : EIO;
+    aData += written;
+    aSize -= written;
+    FData->Length += written;
+  }
+  return 0;
 }
 
 bool TRunJournal::Begin(const QString& aKind, int aStepsTotal) {
@@ -202,8 +268,7 @@ bool TRunJournal::Begin(const QString& aKind, int aStepsTotal) {
                                .arg(kSuffix);
     if (IsEntry(FData->File))
       continue;
-    FData->Fd =
-        ::open(Native(FData->File + kPartSuffix).constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
+    FData->Fd = ::open(Native(FData->File + kPartSuffix).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (FData->Fd < 0 && errno != EEXIST)
       break;
   }
@@ -214,7 +279,7 @@ bool TRunJournal::Begin(const QString& aKind, int aStepsTotal) {
   }
   if (error != 0) {
     if (FData->Fd >= 0) {
-      ::close(FData->Fd);
+      CloseFile();
       ::unlink(Native(FData->File + kPartSuffix).constData());
     }
     LogNoJournal(ErrorReason(error, TFileStep::fsJournalWrite, FData->File));
@@ -231,7 +296,7 @@ bool TRunJournal::Reopen(const QString& aFile) {
   const std::optional<TJournal> journal = ReadFile(aFile);
   if (!journal)
     return false;
-  FData->Fd = ::open(Native(aFile).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  FData->Fd = ::open(Native(aFile).constData(), O_RDWR | O_CLOEXEC);
   if (FData->Fd < 0)
     return false;
   // A last line cut short by the killed writer goes, so that what is added starts on a line of its own.
@@ -242,6 +307,7 @@ bool TRunJournal::Reopen(const QString& aFile) {
     FData->Fd = -1;
     return false;
   }
+  FData->Length = journal->Length;
   FData->Published = true;
   FData->File = aFile;
   FData->Count = int(journal->Steps.size());
@@ -265,19 +331,8 @@ bool TRunJournal::Write(bool aSync, bool aPublish) {
   int error = 0;
   if (!FData->Buffer.isEmpty() || aSync)
     error = AskFaultHook(TFileStep::fsJournalWrite, FData->File);
-  const char* data = FData->Buffer.constData();
-  qsizetype left = FData->Buffer.size();
-  while (error == 0 && left > 0) {
-    const ssize_t written = ::write(FData->Fd, data, size_t(left));
-    if (written < 0 && errno == EINTR)
-      continue;
-    if (written <= 0) {
-      error = written < 0 ? errno : EIO;
-      break;
-    }
-    data += written;
-    left -= written;
-  }
+  if (error == 0 && !FData->Buffer.isEmpty())
+    error = Append(FData->Buffer.constData(), FData->Buffer.size());
   if (error == 0 && (aSync || !FData->SinceSync.isValid() || FData->SinceSync.elapsed() >= kSyncEveryMs)) {
     if (::fdatasync(FData->Fd) != 0)
       error = errno;
@@ -293,8 +348,7 @@ bool TRunJournal::Write(bool aSync, bool aPublish) {
     FData->Error = QStringLiteral("Não foi possível escrever o diário da operação: ") +
                    ErrorReason(error, TFileStep::fsJournalWrite, FData->File);
     // What is in the file stays as it is; nothing more is written, so the run stops before its next step.
-    ::close(FData->Fd);
-    FData->Fd = -1;
+    CloseFile();
     return false;
   }
   FData->Buffer.clear();
@@ -309,23 +363,40 @@ int TRunJournal::Plan(TJournalOp aOp, const QString& aSource, const QString& aTa
                                   : aOp == TJournalOp::joDelete ? Fingerprint(aTarget)
                                                                 : TFileFingerprint();
   const int step = FData->Count++;
-  FData->Buffer += JournalFormat::Line({QStringLiteral("G"), QString::number(step), JournalFormat::OpName(aOp), aSource,
-                                        aTarget, JournalFormat::FingerprintText(before)});
+  JournalFormat::TLineWriter(FData->Buffer)
+      .Tag("G")
+      .Number(step)
+      .Tag(JournalFormat::OpName(aOp))
+      .Text(aSource)
+      .Text(aTarget)
+      .Print(before)
+      .End();
   return step;
 }
 
 bool TRunJournal::Intent(int aStep, const QString& aPath, bool aSync) {
   if (FData->Fd < 0)
     return false;
-  FData->Buffer += JournalFormat::Line({QStringLiteral("M"), QString::number(aStep), aPath});
+  JournalFormat::TLineWriter(FData->Buffer).Tag("M").Number(aStep).Text(aPath).End();
   return Write(aSync);
 }
 
+bool TRunJournal::Temporary(int aStep, const QString& aPath) {
+  if (FData->Fd < 0)
+    return false;
+  JournalFormat::TLineWriter(FData->Buffer).Tag("T").Number(aStep).Text(aPath).End();
+  return Write(true);
+}
+
 void TRunJournal::Done(int aStep, const QString& aResult) {
+  if (FData->Fd >= 0 && aStep >= 0)
+    Done(aStep, Fingerprint(aResult));
+}
+
+void TRunJournal::Done(int aStep, const TFileFingerprint& aLeft) {
   if (FData->Fd < 0 || aStep < 0)
     return;
-  FData->Buffer += JournalFormat::Line(
-      {QStringLiteral("D"), QString::number(aStep), JournalFormat::FingerprintText(Fingerprint(aResult))});
+  JournalFormat::TLineWriter(FData->Buffer).Tag("D").Number(aStep).Print(aLeft).End();
 }
 
 bool TRunJournal::Flush() { return Write(true); }
@@ -333,12 +404,10 @@ bool TRunJournal::Flush() { return Write(true); }
 bool TRunJournal::Close(const QString& aEnd) {
   if (FData->Fd < 0)
     return false;
-  FData->Buffer += JournalFormat::Line({QStringLiteral("E"), aEnd});
+  JournalFormat::TLineWriter(FData->Buffer).Tag("E").Text(aEnd).End();
   const bool written = Write(true);
-  if (FData->Fd >= 0) {
-    ::close(FData->Fd);
-    FData->Fd = -1;
-  }
+  if (FData->Fd >= 0)
+    CloseFile();
   if (FData->UnderWay) {
     FData->UnderWay = false;
     --gUnderWay;
@@ -384,6 +453,7 @@ public:
       return op == TJournalOp::joMakeFolder || op == TJournalOp::joRemoveFolder;
     };
     const auto isFileOp = [&](TJournalOp op) { return !isFolderOp(op) && op != TJournalOp::joMove; };
+    RemoveTemporaries();
     if (FFinish) {
       each(
           false, [](TJournalOp op) { return op == TJournalOp::joMakeFolder; }, [&](int i) { FolderStep(i); });
@@ -408,6 +478,30 @@ private:
   bool FStopped = false;
 
   void Problem(const QString& aText) { FReport.append(aText); }
+
+  // What a killed step left under a hidden temporary name is a copy being written (its source still in place) or
+  // a second name of a file already placed: it goes, whether the run is finished or undone.
+  void RemoveTemporaries() {
+    for (const TStep& step : std::as_const(FJournal.Steps))
+      for (const QString& temporary : step.Temporaries) {
+        struct stat info {};
+        if (::lstat(Native(temporary).constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+            ::unlink(Native(temporary).constData()) != 0)
+          Problem(ErrorReason(errno, TFileStep::fsDeleteTarget, temporary));
+      }
+  }
+
+  // The hidden temporary names of a step's own copies are journaled before they are made.
+  TTemporaryHook TemporariesOf(int aStep) {
+    return [this, aStep](const QString& aPath) {
+      if (FWriter.Temporary(aStep, aPath))
+        return 0;
+      if (!FStopped)
+        Problem(FWriter.Error());
+      FStopped = true;
+      return EIO;
+    };
+  }
 
   // Records an intent; a journal that cannot be written stops the recovery before the step.
   bool Intent(int aStep, const QString& aPath, bool aSync = false) {
@@ -458,6 +552,7 @@ private:
 
   void FileStep(int aIndex) {
     TStep& step = FJournal.Steps[aIndex];
+    const TTemporaryScope temporaries(TemporariesOf(aIndex));
     QString reason;
     switch (step.Op) {
     case TJournalOp::joCopy: {
@@ -494,28 +589,55 @@ private:
           Problem(reason);
       }
       break;
-    case TJournalOp::joTrash:
+    case TJournalOp::joTrash: {
+      // A move to the trash writes the information file first, then moves the file into files/ (across file
+      // systems a synced copy, then the removal of the source). Cut short, it leaves information without its file,
+      // or the file both in place and whole in the trash; the first goes, the second is settled one way or the other.
+      const bool started = step.Done || !step.Paths.isEmpty();
+      DropStrayTrashInfo(step.Source);
+      const QString trashed =
+          IsEntry(step.Source) && started ? TrashedFileOf(step.Source, FJournal.Info.Started) : QString();
+      const bool inBoth = !trashed.isEmpty() && WholeCopy(step.Source, trashed);
       if (FFinish && IsEntry(step.Source)) {
-        if (Intent(aIndex, step.Source) && RecycleFile(step.Source, &reason))
+        if (!Intent(aIndex, step.Source))
+          break;
+        if (inBoth ? ::unlink(Native(step.Source).constData()) == 0 : RecycleFile(step.Source, &reason))
           FWriter.Done(aIndex);
         else
+          Problem(inBoth ? ErrorReason(errno, TFileStep::fsDeleteSource, step.Source) : reason);
+      } else if (!FFinish && inBoth) {
+        if (!DropTrashedFile(trashed, &reason))
           Problem(reason);
-      } else if (!FFinish && !IsEntry(step.Source) && (step.Done || !step.Paths.isEmpty())) {
+      } else if (!FFinish && !IsEntry(step.Source) && started) {
         if (!RestoreRecycledFile(step.Source, &reason))
           Problem(reason);
       }
       break;
-    case TJournalOp::joRestore: // a trashed file put back by an undo: Target is where it went back
-      if (FFinish && !IsEntry(step.Target)) {
+    }
+    case TJournalOp::joRestore: { // a trashed file put back by an undo: Target is where it went back
+      // Cut short, a restore leaves the information of a file already back, or (across file systems) the file both
+      // back in place and whole in the trash.
+      const bool started = step.Done || !step.Paths.isEmpty();
+      DropStrayTrashInfo(step.Target);
+      const QString trashed = IsEntry(step.Target) && started ? TrashedFileOf(step.Target, QDateTime()) : QString();
+      const bool inBoth = !trashed.isEmpty() && WholeCopy(step.Target, trashed);
+      if (FFinish && inBoth) {
+        if (!DropTrashedFile(trashed, &reason))
+          Problem(reason);
+      } else if (FFinish && !IsEntry(step.Target)) {
         if (Intent(aIndex, step.Target) && RestoreRecycledFile(step.Target, &reason))
           FWriter.Done(aIndex);
         else
           Problem(reason);
-      } else if (!FFinish && IsEntry(step.Target) && (step.Done || !step.Paths.isEmpty())) {
+      } else if (!FFinish && inBoth) {
+        if (::unlink(Native(step.Target).constData()) != 0)
+          Problem(ErrorReason(errno, TFileStep::fsDeleteTarget, step.Target));
+      } else if (!FFinish && IsEntry(step.Target) && started) {
         if (!RecycleFile(step.Target, &reason))
           Problem(reason);
       }
       break;
+    }
     default:
       break;
     }
@@ -614,6 +736,7 @@ private:
     }
     if (!FolderFor(aTo) || !Intent(aMove.Step, aTo, aAside))
       return false;
+    const TTemporaryScope temporaries(TemporariesOf(aMove.Step));
     QString reason;
     if (!MoveFileNoOverwrite(aMove.From, aTo, &reason)) {
       Problem(reason);

@@ -82,8 +82,13 @@ public:
   // Says that step aStep is about to put its file at aPath (its target, or a temporary name). False when the
   // journal could not be written: the caller must not start the step. aSync forces the data to the disk now.
   bool Intent(int aStep, const QString& aPath, bool aSync = false);
+  // Says that step aStep is about to create a hidden temporary file at aPath; written and synced before it is
+  // created, so that a recovery removes what is left there. False when the journal could not be written.
+  bool Temporary(int aStep, const QString& aPath);
   // Step aStep is done; aResult is the path whose fingerprint it records (empty: none).
   void Done(int aStep, const QString& aResult = QString());
+  // The same with the fingerprint of what the step left, known already.
+  void Done(int aStep, const TFileFingerprint& aLeft);
   // Ends the journal: "done" for a run that ended, "undone" for an undo, "recovered" for a finished recovery.
   bool Close(const QString& aEnd = QStringLiteral("done"));
   // Writes what is buffered and syncs it.
@@ -93,6 +98,9 @@ private:
   struct TData;
   std::unique_ptr<TData> FData;
   bool Write(bool aSync, bool aPublish = true);
+  // Adds bytes at the end of the records; 0, or the errno.
+  int Append(const char* aData, qsizetype aSize);
+  void CloseFile();
 };
 
 } // namespace Transfer

@@ -6,6 +6,7 @@
 #include "transfer/ufrmHistorico.h"
 #include "util/Util.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -49,6 +50,38 @@ protected:
     return tree;
   }
 
+  // Files "f0" … in a src of their own, and an empty trash.
+  QStringList FreshFilesAndEmptyTrash(int aCount) {
+    QDir(FSrc).removeRecursively();
+    QDir(HomeTrash()).removeRecursively();
+    return MakeFiles(aCount);
+  }
+
+  // Each of the files (holding its own name) once: in the trash, under its own name with its information and
+  // nothing else there, src empty; or back in src, the trash empty.
+  void ExpectEachOnce(const QStringList& aNames, bool aInTheTrash) {
+    QStringList trashed;
+    for (const QString& name : aNames)
+      trashed << "files/" + name << "info/" + name + ".trashinfo";
+    trashed.sort();
+    EXPECT_EQ(FilesBelow(HomeTrash()), aInTheTrash ? trashed : QStringList());
+    EXPECT_EQ(FilesBelow(FSrc), aInTheTrash ? QStringList() : aNames);
+    for (const QString& name : aNames)
+      EXPECT_EQ(ReadFile((aInTheTrash ? HomeTrash() + "/files/" : FSrc + "/") + name), name.toUtf8());
+  }
+
+  // A queue run of aOperation over files of src to dst, started as the file manager starts one.
+  std::unique_ptr<TfrmCopyMove> RunQueue(const TSetCopyOperation& aOperation, const QStringList& aNames) {
+    auto queue = std::make_unique<TfrmCopyMove>();
+    queue->p_Destino(FDst);
+    queue->setOperation(aOperation);
+    for (const QString& name : aNames)
+      queue->addItem(FSrc + "/" + name + "\tRaiz\tsrc");
+    queue->hide();
+    queue->Start();
+    return queue;
+  }
+
   static QString OnlyJournal() {
     const QList<Transfer::TJournalInfo> journals = Transfer::Journals();
     return journals.size() == 1 ? journals[0].File : QString();
@@ -60,14 +93,17 @@ protected:
 
 // A journal with two steps, one done; the bytes the reader is tried on.
 QByteArray SmallJournal(const QString& aFolder) {
-  TRunJournal journal;
-  EXPECT_TRUE(journal.Begin(QStringLiteral("Cópia"), 2));
-  const int one = journal.Plan(TJournalOp::joCopy, aFolder + "/tab\there", aFolder + "/line\nbreak");
-  journal.Plan(TJournalOp::joCopy, aFolder + "/b", aFolder + "/c");
-  journal.Intent(one, aFolder + "/line\nbreak");
-  journal.Done(one);
-  journal.Flush();
-  QFile file(journal.File());
+  QString written;
+  {
+    TRunJournal journal;
+    EXPECT_TRUE(journal.Begin(QStringLiteral("Cópia"), 2));
+    written = journal.File();
+    const int one = journal.Plan(TJournalOp::joCopy, aFolder + "/tab\there", aFolder + "/line\nbreak");
+    journal.Plan(TJournalOp::joCopy, aFolder + "/b", aFolder + "/c");
+    journal.Intent(one, aFolder + "/line\nbreak");
+    journal.Done(one);
+  } // the writer goes without ending the journal
+  QFile file(written);
   file.open(QIODevice::ReadOnly);
   return file.readAll();
 }
@@ -90,6 +126,7 @@ TEST_F(RunJournal, ReaderTakesWholeJournalsPassesOverATornLastLineAndRefusesDama
     int Done;
   } cases[] = {
       {"last line cut short", whole.left(whole.size() - 5), true, 0},
+      {"room a killed writer had reserved after its last line", whole + QByteArray(4096, '\0'), true, 1},
       {"last line without its end", whole.left(whole.size() - 1), true, 0},
       {"a line in the middle damaged", flipped, false, 0},
       {"empty", QByteArray(), false, 0},
@@ -242,18 +279,133 @@ TEST_F(RunJournal, AMoveCutShortBetweenItsCopyAndTheRemovalOfItsSourceKeepsOneFi
   }
 }
 
+// Copies cut short around their hidden temporary files: f0 killed while writing its temporary file, f1 named by a
+// link with its temporary name not yet gone, f2 killed before its temporary file was made. Finishing or undoing
+// removes every temporary file the journal names, and nothing it does not name.
+TEST_F(RunJournal, TemporaryFilesOfCopiesCutShortGoWhicheverWayTheRunEnds) {
+  for (TRecovery how : {TRecovery::Finish, TRecovery::Undo}) {
+    SCOPED_TRACE(how == TRecovery::Finish ? "finish" : "undo");
+    QDir(FSrc).removeRecursively();
+    QDir(FDst).removeRecursively();
+    QDir().mkpath(FDst);
+    const QStringList names = MakeFiles(3);
+    WriteFile(FDst + "/.quorvel-copy-stranger", "not the run's");
+    const auto temporary = [&](int i) { return FDst + "/.quorvel-copy-" + QString::number(i); };
+    QString file;
+    {
+      TRunJournal journal;
+      ASSERT_TRUE(journal.Begin(QStringLiteral("Cópia"), 3));
+      file = journal.File();
+      QList<int> steps;
+      for (const QString& name : names) {
+        steps.append(journal.Plan(TJournalOp::joCopy, FSrc + "/" + name, FDst + "/" + name));
+        ASSERT_TRUE(journal.Intent(steps.last(), FDst + "/" + name));
+        ASSERT_TRUE(journal.Temporary(steps.last(), temporary(int(steps.size()) - 1)));
+      }
+      WriteFile(temporary(0), "f");
+      ASSERT_TRUE(Transfer::CopyFileNoOverwrite(FSrc + "/f1", temporary(1)));
+      ASSERT_EQ(::link(QFile::encodeName(temporary(1)).constData(), QFile::encodeName(FDst + "/f1").constData()), 0);
+    }
+    QString report;
+    EXPECT_TRUE(Transfer::RecoverRun(file, how, report)) << report.toStdString();
+    QMap<QString, QByteArray> expected{{".quorvel-copy-stranger", "not the run's"}};
+    if (how == TRecovery::Finish)
+      for (const QString& name : names)
+        expected.insert(name, name.toUtf8());
+    EXPECT_EQ(Tree(FDst), expected);
+    EXPECT_EQ(FilesBelow(FSrc), names);
+  }
+}
+
+// A delete run cut short in each way a move to the trash can be: f0 trashed and done; f1 killed between its
+// information file and its move (information without its file); f2 across file systems, killed after the synced
+// copy into the trash, before its source went (the file in both places); f3 with its intent only; f4 killed right
+// after its information file was made, before it was written (empty). Finishing ends with each file in the trash
+// once, with its information; undoing with each file back and the trash empty.
+TEST_F(RunJournal, AMoveToTheTrashCutShortLeavesEachFileOnceWhicheverWayTheRunEnds) {
+  for (TRecovery how : {TRecovery::Finish, TRecovery::Undo}) {
+    SCOPED_TRACE(how == TRecovery::Finish ? "finish" : "undo");
+    const QStringList names = FreshFilesAndEmptyTrash(5);
+    QString file;
+    {
+      TRunJournal journal;
+      ASSERT_TRUE(journal.Begin(QStringLiteral("Exclusão"), 5));
+      file = journal.File();
+      for (const QString& name : names)
+        ASSERT_TRUE(journal.Intent(journal.Plan(TJournalOp::joTrash, FSrc + "/" + name, QString()), FSrc + "/" + name));
+      ASSERT_TRUE(RecycleFile(FSrc + "/f0"));
+      journal.Done(0);
+      WriteFile(HomeTrash() + "/info/f1.trashinfo", TrashInfoText(FSrc + "/f1", QDateTime::currentDateTime()));
+      ASSERT_TRUE(Transfer::CopyFileNoOverwrite(FSrc + "/f2", HomeTrash() + "/files/f2"));
+      WriteFile(HomeTrash() + "/info/f2.trashinfo", TrashInfoText(FSrc + "/f2", QDateTime::currentDateTime()));
+      WriteFile(HomeTrash() + "/info/f4.trashinfo", QByteArray());
+    }
+    QString report;
+    EXPECT_TRUE(Transfer::RecoverRun(file, how, report)) << report.toStdString();
+    ExpectEachOnce(names, how == TRecovery::Finish);
+  }
+}
+
+// An undo of a delete run cut short in each way a restore can be: f0 back and done; f1 back with its information
+// file not yet gone; f2 across file systems, back as a synced copy with its trashed file not yet gone; f3 with its
+// intent only, still in the trash. Finishing ends with every file back and the trash empty; undoing with each file
+// in the trash once, with its information.
+TEST_F(RunJournal, ARestoreFromTheTrashCutShortLeavesEachFileOnceWhicheverWayTheUndoEnds) {
+  for (TRecovery how : {TRecovery::Finish, TRecovery::Undo}) {
+    SCOPED_TRACE(how == TRecovery::Finish ? "finish" : "undo");
+    const QStringList names = FreshFilesAndEmptyTrash(4);
+    for (const QString& name : names)
+      ASSERT_TRUE(RecycleFile(FSrc + "/" + name));
+    QString file;
+    {
+      TRunJournal journal;
+      ASSERT_TRUE(journal.Begin(QStringLiteral("Desfazer exclusão"), 4));
+      file = journal.File();
+      for (const QString& name : names) {
+        const QString path = FSrc + "/" + name;
+        ASSERT_TRUE(journal.Intent(journal.Plan(TJournalOp::joRestore, path, path), path));
+      }
+      ASSERT_TRUE(RestoreRecycledFile(FSrc + "/f0"));
+      journal.Done(0, FSrc + "/f0");
+      ASSERT_EQ(::rename(QFile::encodeName(HomeTrash() + "/files/f1").constData(),
+                         QFile::encodeName(FSrc + "/f1").constData()),
+                0);
+      ASSERT_TRUE(Transfer::CopyFileNoOverwrite(HomeTrash() + "/files/f2", FSrc + "/f2"));
+    }
+    QString report;
+    EXPECT_TRUE(Transfer::RecoverRun(file, how, report)) << report.toStdString();
+    ExpectEachOnce(names, how == TRecovery::Undo);
+  }
+}
+
+// On a file system without nameless files a copy is written under a hidden name, told to the journal first: when
+// that cannot be written the name is never made, and the run stops there, saying why.
+TEST_F(RunJournal, AHiddenNameTheJournalCannotTakeIsNeverMade) {
+  const QStringList names = MakeFiles(3);
+  int nameless = 0;
+  bool failNext = false;
+  Transfer::TFaultScope hook([&](Transfer::TFileStep aStep, const QString&, qint64) {
+    if (aStep == Transfer::TFileStep::fsCreateNameless) {
+      failNext = ++nameless == 2;
+      return EOPNOTSUPP;
+    }
+    if (aStep == Transfer::TFileStep::fsJournalWrite && failNext)
+      return ENOSPC;
+    return 0;
+  });
+  EXPECT_TRUE(RunQueue({coCopy}, names)->p_HasFailed());
+  EXPECT_EQ(FilesBelow(FDst), QStringList{"f0"});
+  EXPECT_EQ(FilesBelow(FSrc), names);
+  ASSERT_EQ(dialogs.Texts("Warning").size(), 1);
+  EXPECT_TRUE(dialogs.Texts("Warning")[0].contains(QStringLiteral("Disco cheio."))) << dialogs.Texts()[0].toStdString();
+}
+
 // A queue run journals itself; its record undoes after the window is gone, keeping and naming a copy changed since.
 TEST_F(RunJournal, AFinishedQueueRunIsUndoneFromTheHistoryKeepingWhatChanged) {
   const QStringList names = MakeFiles(3);
   {
-    TfrmCopyMove queue;
-    queue.p_Destino(FDst);
-    queue.setOperation({coCopy});
-    for (const QString& name : names)
-      queue.addItem(FSrc + "/" + name + "\tRaiz\tsrc");
-    queue.hide();
-    queue.Start();
-    ASSERT_FALSE(queue.p_HasFailed());
+    const std::unique_ptr<TfrmCopyMove> queue = RunQueue({coCopy}, names);
+    ASSERT_FALSE(queue->p_HasFailed());
     const QString file = OnlyJournal();
     ASSERT_FALSE(file.isEmpty());
     EXPECT_TRUE(Transfer::JournalHeld(file));
@@ -348,16 +500,7 @@ TEST_F(RunJournal, DeleteAndTreeUndosAreJournaledAndCanBeTakenBack) {
 // a journal that cannot be created lets the run go on unjournaled with one log entry.
 TEST_F(RunJournal, JournalFaultsStopTheRunOrLetItGoOnUnjournaled) {
   const QStringList names = MakeFiles(4);
-  const auto run = [&](const QStringList& aNames) {
-    auto queue = std::make_unique<TfrmCopyMove>();
-    queue->p_Destino(FDst);
-    queue->setOperation({coMove});
-    for (const QString& name : aNames)
-      queue->addItem(FSrc + "/" + name + "\tRaiz\tsrc");
-    queue->hide();
-    queue->Start();
-    return queue;
-  };
+  const auto run = [&](const QStringList& aNames) { return RunQueue({coMove}, aNames); };
   {
     int writes = 0;
     Transfer::TFaultScope hook([&](Transfer::TFileStep aStep, const QString&, qint64) {
