@@ -20,6 +20,8 @@ import unicodedata
 import pyatspi
 
 DUMP = "--dump" in sys.argv[1:]
+# Waits are multiplied by this (a sanitized build is several times slower); they end as soon as their thing shows.
+PATIENCE = float(os.environ.get("QUORVEL_A11Y_PATIENCE", "1") or 1)
 MAIN_TITLE = "Zenva - Quorvel"
 
 # Roles a user acts on; their children (rows, cells) are named by what they show and are not walked.
@@ -75,7 +77,7 @@ def walk(acc, path=""):
 
 
 def find_app():
-    deadline = time.time() + 40
+    deadline = time.time() + 40 * PATIENCE
     while time.time() < deadline:
         desktop = pyatspi.Registry.getDesktop(0)
         for app in children(desktop):
@@ -87,7 +89,7 @@ def find_app():
 
 
 def find(root, predicate, timeout=15):
-    deadline = time.time() + timeout
+    deadline = time.time() + timeout * PATIENCE
     while True:
         for acc, _ in walk(root):
             if predicate(acc):
@@ -116,7 +118,7 @@ def press(root, name, roles=(pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTO
 
 def window_of(app, title, timeout=15):
     """A window of the program (a dialog, a question) whose title holds the given text."""
-    deadline = time.time() + timeout
+    deadline = time.time() + timeout * PATIENCE
     while True:
         for window in children(app):
             if title in (safe(lambda: window.name) or "") and showing(window):
@@ -236,7 +238,23 @@ def plain(name):
     return "-".join("".join(c if c.isalnum() else " " for c in text).split())
 
 
+def settle(form, frame, timeout=20):
+    """Waits until a form just opened is whole: the same controls and focus twice in a row, a second apart, with the
+    focus on one object (a form still being built shows part of its controls and no focus)."""
+    deadline = time.time() + timeout * PATIENCE
+    before = None
+    while time.time() < deadline:
+        controls = [(a, p) for a, p in walk(form) if is_interactive(a)]
+        now = (len(controls), sum(1 for a, _ in controls if (safe(lambda: a.name) or "").strip()),
+               len(focused_objects(frame)))
+        if now == before and now[2] == 1:
+            return
+        before = now
+        time.sleep(1)
+
+
 def count(form_name, form, frame):
+    settle(form, frame)
     controls = [(a, p) for a, p in walk(form) if is_interactive(a)]
     unnamed = [(a, p) for a, p in controls if not (safe(lambda: a.name) or "").strip()]
     wrong = misnamed(controls)
