@@ -230,10 +230,15 @@ void EnableKeyboardAccess() {
   QAccessible::installFactory(ComboBoxFactory);
 }
 
+// The title frame across the top of a work form; nullptr for any other widget.
+static const QWidget* TitleFrameOf(const QWidget* aForm) {
+  return aForm->findChild<QWidget*>(QStringLiteral("frameTopBasic"), Qt::FindDirectChildrenOnly);
+}
+
 QWidget* FirstControl(QWidget* aForm) {
   if (!aForm)
     return nullptr;
-  const QWidget* frame = aForm->findChild<QWidget*>(QStringLiteral("frameTopBasic"), Qt::FindDirectChildrenOnly);
+  const QWidget* frame = TitleFrameOf(aForm);
   QWidget* fallback = nullptr;
   int guard = 0;
   for (QWidget* w = aForm->nextInFocusChain(); w && w != aForm && guard < 100000; w = w->nextInFocusChain(), ++guard) {
@@ -256,7 +261,7 @@ void FocusFirstControl(QWidget* aForm) {
   // Focus already on the form's own controls stays; on its title frame (where Qt puts it when the page before
   // was hidden under it) it goes on to the first control.
   const QWidget* focus = QApplication::focusWidget();
-  const QWidget* frame = aForm->findChild<QWidget*>(QStringLiteral("frameTopBasic"), Qt::FindDirectChildrenOnly);
+  const QWidget* frame = TitleFrameOf(aForm);
   if (focus && aForm->isAncestorOf(focus) && !(frame && frame->isAncestorOf(focus)))
     return;
   if (QWidget* first = FirstControl(aForm))
