@@ -5,6 +5,7 @@
 #include "filemanager/uContainerModel.h"
 #include "filemanager/ufrmFileManager.h"
 #include "filemanager/ufrmNewFolder.h"
+#include "tests/support/ModalWait.h"
 #include "tests/support/QuorvelTest.h"
 #include "transfer/uRecycleBin.h"
 #include "transfer/ufrmCopyMove.h"
@@ -83,13 +84,8 @@ protected:
   // closed.
   THandOver Run(const std::function<void()>& aClick, const std::function<void()>& aWhileShown = {}) {
     THandOver seen;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-      // Only once the queue is shown modally: the hand-over itself lets events run before that.
-      TfrmCopyMove* queue = form->p_CopyMove();
-      if (!queue || QApplication::activeModalWidget() != queue)
-        return;
-      timer.stop();
+    const auto whileShown = [&](QWidget* aQueue) {
+      auto* queue = static_cast<TfrmCopyMove*>(aQueue);
       seen.Shown = true;
       seen.Destino = queue->p_Destino();
       seen.Operation = queue->p_Operation();
@@ -100,10 +96,8 @@ protected:
       if (aWhileShown)
         aWhileShown();
       queue->cxBtnCancelarClick();
-    });
-    timer.start(5);
-    aClick();
-    timer.stop();
+    };
+    TestSupport::WhileModal([this]() -> QWidget* { return form->p_CopyMove(); }, whileShown, aClick, 5);
     EXPECT_EQ(form->p_CopyMove(), nullptr) << "the queue is destroyed when it closes";
     return seen;
   }
@@ -355,17 +349,13 @@ TEST_F(OperationsTest, NewFolderRefusesNamesLeavingTheFolder) {
   // Through the tree's menu: the tree's current folder, nested names made level by level.
   auto* tree = form->findChild<QTreeView*>(QStringLiteral("cxShellTreeViewReceive"));
   tree->setCurrentIndex(static_cast<QFileSystemModel*>(tree->model())->index(root));
-  QTimer timer;
-  QObject::connect(&timer, &QTimer::timeout, [&] {
-    auto* shown = form->findChild<TfrmNewFolder*>();
-    if (!shown || QApplication::activeModalWidget() != shown)
-      return;
-    timer.stop();
-    shown->p_Name("x/y");
-    shown->accept();
-  });
-  timer.start(5);
-  form->pmCriarPastaClick(tree);
+  TestSupport::WhileModal([this]() -> QWidget* { return form->findChild<TfrmNewFolder*>(); },
+                          [](QWidget* aShown) {
+                            auto* shown = static_cast<TfrmNewFolder*>(aShown);
+                            shown->p_Name("x/y");
+                            shown->accept();
+                          },
+                          [&] { form->pmCriarPastaClick(tree); }, 5);
   EXPECT_TRUE(QFileInfo(root + "/x/y").isDir());
 
   // A file of that name on the way: the reason is told and the dialog comes back with the name as typed.
@@ -373,7 +363,7 @@ TEST_F(OperationsTest, NewFolderRefusesNamesLeavingTheFolder) {
   dialogs.Shown.clear();
   QStringList namesShown;
   int round = 0;
-  QObject::disconnect(&timer, nullptr, nullptr, nullptr);
+  QTimer timer;
   QObject::connect(&timer, &QTimer::timeout, [&] {
     auto* shown = form->findChild<TfrmNewFolder*>();
     if (!shown || QApplication::activeModalWidget() != shown)

@@ -5,6 +5,7 @@
 #include "filemanager/uMacro.h"
 #include "filemanager/ufrmFileManager.h"
 #include "filemanager/ufrmMacro.h"
+#include "tests/support/ModalWait.h"
 #include "tests/support/QuorvelTest.h"
 #include "tests/window/WindowTestSupport.h"
 #include "transfer/ufrmCopyMove.h"
@@ -98,22 +99,15 @@ protected:
     if (list->currentIndex() < 0)
       QTest::keyClick(list, Qt::Key_Down);
     EXPECT_EQ(list->currentText(), "Copia");
-    bool held = false;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-      TfrmCopyMove* queue = form->p_CopyMove();
-      if (!queue || QApplication::activeModalWidget() != queue)
-        return;
-      timer.stop();
-      held = true;
-      aWhileQueued(queue, form->frmMacro());
-      if (form->p_CopyMove() == queue && queue->isVisible()) // whatever happened, the queue's loop ends
-        queue->findChild<QPushButton*>("cxBtnCancelar")->click();
-    });
-    timer.start(10);
-    QTest::mouseClick(Child<QPushButton>(form.get(), "cxBtnMacroExec"), Qt::LeftButton);
-    timer.stop();
-    return held;
+    return TestSupport::WhileModal(
+        [this]() -> QWidget* { return form->p_CopyMove(); },
+        [&](QWidget* aQueue) {
+          auto* queue = static_cast<TfrmCopyMove*>(aQueue);
+          aWhileQueued(queue, form->frmMacro());
+          if (form->p_CopyMove() == queue && queue->isVisible()) // whatever happened, the queue's loop ends
+            queue->findChild<QPushButton*>("cxBtnCancelar")->click();
+        },
+        [&] { QTest::mouseClick(Child<QPushButton>(form.get(), "cxBtnMacroExec"), Qt::LeftButton); });
   }
 
   // A click of the X server's own pointer in the middle of the widget: unlike an event handed to the widget, it
